@@ -1,0 +1,45 @@
+#pragma once
+// The console the rest of the program talks to: the screen model and the
+// keyboard, with the prompted line input. Only input_answer can end the
+// program early: Ctrl-C throws program_break after the break dialogue.
+
+#include <string>
+
+#include "console/key_source.h"
+#include "console/screen.h"
+
+namespace korvat {
+
+// The user ended the program with Ctrl-C; the run ends with this status.
+struct program_break {
+    int exit_status = 0;
+};
+
+class console {
+public:
+    console(screen& display, key_source& keys) : display_(display), keys_(keys) {}
+
+    screen& display() { return display_; }
+
+    void move_cursor(int row, int column) { display_.move_cursor(row, column); }
+    void write_text(std::string_view text) { display_.write_text(text); }
+    void write_line(std::string_view text) { display_.write_line(text); }
+    void clear_screen() { display_.clear_screen(); }
+    void clear_question_area() { display_.clear_question_area(); }
+
+    // At once: "", one byte, or 0 and a scan code. The cursor is hidden.
+    std::string poll_key();
+
+    // A loop of poll_key that sleeps between polls: the next key, whatever it is.
+    std::string wait_key();
+
+    // "? ", one edited line, one item taken from it; "Redo from start" for
+    // anything but exactly one item. Throws program_break on Ctrl-C.
+    std::string input_answer();
+
+private:
+    screen& display_;
+    key_source& keys_;
+};
+
+}  // namespace korvat

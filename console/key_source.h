@@ -1,0 +1,34 @@
+#pragma once
+// Where keys come from: the terminal in the programs, a script in the tests.
+// A key is a text of one byte, or of two bytes (0 and the scan code) for an
+// extended key, as a DOS keyboard read gives it.
+
+#include <chrono>
+#include <string>
+
+namespace korvat {
+
+class key_source {
+public:
+    virtual ~key_source() = default;
+
+    // The next waiting key at once, or the empty text when none is waiting.
+    virtual std::string poll_key() = 0;
+
+    // Blocks, costing no CPU, until a key is waiting; consumes nothing.
+    // The terminal draws the screen before it sleeps. A scripted source
+    // that has run out throws keys_exhausted instead of blocking.
+    virtual void wait_for_key() = 0;
+
+    // Throws away every key typed so far.
+    virtual void discard_keys() = 0;
+
+    // A short pause in which typed keys are kept.
+    virtual void pause(std::chrono::milliseconds duration) = 0;
+};
+
+// Thrown by a scripted key source when the program waits for a key that the
+// script does not have.
+struct keys_exhausted {};
+
+}  // namespace korvat

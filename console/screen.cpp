@@ -1,0 +1,129 @@
+#include "console/screen.h"
+
+#include <algorithm>
+
+namespace korvat {
+
+screen::screen() { cells_.fill(' '); }
+
+void screen::move_cursor(int row, int column) {
+    row_ = std::clamp(row, 1, screen_rows);
+    column_ = std::clamp(column, 1, screen_columns);
+}
+
+void screen::set_cell(int row, int column, unsigned char byte) {
+    unsigned char& target = cells_[index(row, column)];
+    if (target != byte) {
+        target = byte;
+        ++generation_;
+    }
+}
+
+void screen::write_text(std::string_view text) {
+    if (text.empty()) return;
+    // The whole text goes to the next row when it does not fit in this one.
+    if (text.size() > static_cast<std::size_t>(81 - column_) && column_ != 1) line_end();
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        switch (byte) {
+            case 7: case 9: case 10: case 11: case 12: case 13:
+            case 28: case 29: case 30: case 31:
+                act_on(byte);
+                break;
+            default:
+                put_glyph(byte);
+        }
+    }
+}
+
+void screen::write_line(std::string_view text) {
+    write_text(text);
+    line_end();
+}
+
+void screen::put_glyph(unsigned char byte) {
+    if (column_ > screen_columns) line_end();
+    set_cell(row_, column_, byte);
+    ++column_;
+}
+
+void screen::line_end() {
+    column_ = 1;
+    if (row_ >= scroll_rows) {
+        scroll_up();
+        row_ = scroll_rows;
+    } else {
+        ++row_;
+    }
+}
+
+void screen::scroll_up() {
+    auto first = cells_.begin();
+    auto second_row = first + screen_columns;
+    auto row_24_end = first + scroll_rows * screen_columns;
+    std::copy(second_row, row_24_end, first);
+    std::fill(row_24_end - screen_columns, row_24_end, ' ');
+    ++generation_;
+}
+
+void screen::tab() {
+    // Blanks up to the next of the columns 9, 17, ..., 73, or to the row's end.
+    auto at_stop = [this] { return column_ >= 9 && column_ <= 73 && (column_ - 1) % 8 == 0; };
+    do {
+        put_glyph(' ');
+    } while (column_ <= screen_columns && !at_stop());
+}
+
+void screen::act_on(unsigned char byte) {
+    switch (byte) {
+        case 7: ring_bell(); break;
+        case 9: tab(); break;
+        case 10: case 13: line_end(); break;
+        case 11: row_ = 1; column_ = 1; break;
+        case 12: clear_screen(); break;
+        case 28:
+            if (column_ < screen_columns) {
+                ++column_;
+            } else if (row_ < scroll_rows) {
+                ++row_;
+                column_ = 1;
+            }
+            break;
+        case 29:
+            if (column_ > screen_columns) column_ = screen_columns;
+            if (column_ > 1) {
+                --column_;
+            } else if (row_ > 1) {
+                --row_;
+                column_ = screen_columns;
+            }
+            break;
+        case 30:
+            if (row_ > 1) --row_;
+            break;
+        case 31:
+            if (row_ < scroll_rows) ++row_;
+            break;
+        default: break;
+    }
+}
+
+void screen::clear_screen() {
+    for (int row = 1; row <= scroll_rows; ++row)
+        for (int column = 1; column <= screen_columns; ++column) set_cell(row, column, ' ');
+    row_ = 1;
+    column_ = 1;
+}
+
+void screen::clear_question_area() {
+    const std::string blanks(70, ' ');
+    move_cursor(4, 1);
+    for (int i = 0; i < 20; ++i) write_line(blanks);
+}
+
+std::string screen::row_text(int row) const {
+    auto start = cells_.begin() + (row - 1) * screen_columns;
+    return std::string(start, start + screen_columns);
+}
+
+}  // namespace korvat

@@ -1,0 +1,36 @@
+#include "tests/support/scripted_keys.h"
+
+namespace korvat::testing {
+
+std::string extended(unsigned char scan_code) {
+    return std::string{'\0', static_cast<char>(scan_code)};
+}
+
+void scripted_keys::type(std::string_view text) {
+    for (char c : text) keys_.emplace_back(1, c);
+}
+
+void scripted_keys::type_line(std::string_view text) {
+    type(text);
+    keys_.emplace_back("\r");
+}
+
+void scripted_keys::press(std::string key) { keys_.push_back(std::move(key)); }
+
+std::string scripted_keys::poll_key() {
+    if (keys_.empty()) return {};
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+void scripted_keys::wait_for_key() {
+    if (keys_.empty()) throw keys_exhausted{};
+}
+
+void scripted_keys::discard_keys() {
+    keys_.clear();
+    ++discards_;
+}
+
+}  // namespace korvat::testing
