@@ -1,0 +1,23 @@
+#pragma once
+// What lives for the whole run: the names of the current program, its type,
+// the line being converted, the rename tables and the error state.
+
+#include <string>
+
+#include "convert/rename_tables.h"
+
+namespace korvat {
+
+struct run_state {
+    std::string program_name;  // as typed (cut to the stem length where the profile says so)
+    std::string name_stem;
+    std::string program_file;  // program_name + ".PRG", in capitals
+    std::string work_file;
+    std::string program_type;  // "", or "M", "I", "R", "U" once answered
+    std::string current_line;
+    rename_tables tables;
+    int last_error = 0;
+    bool quiet_reports = false;
+};
+
+}  // namespace korvat

@@ -1,0 +1,27 @@
+#pragma once
+// Writes the lines of the work file through a large buffer: each line's
+// bytes unchanged, then CR LF, and nothing added at the end.
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "run/file_system.h"
+
+namespace korvat {
+
+class work_writer {
+public:
+    work_writer(file_system& files, file_handle handle, std::size_t buffer_size = std::size_t{1} << 20);
+
+    // Returns 0 or the error of a write that failed. After the first
+    // failure nothing more is written and that error is kept.
+    int write_line(std::string_view text);
+
+    // Writes out what the buffer holds; 0 or the (first) error.
+    int flush();
+
+    int write_error() const { return write_error_; }
+};
+
+}  // namespace korvat
