@@ -1,0 +1,58 @@
+* ORDERS.PRG - order entry, update program of the sample application
+* Written for the korvat examples.
+PROCEDURE ORDERS
+   PARAMETERS filt_str
+   set talk off
+   use orders index orders.ndx, ordname.ndx
+   do chk_fils
+   if '' <> filt_str
+      set filter to &filt_str
+      go top
+   endif
+   do while .t.
+      do disp_rec
+      do get_optn
+      do case
+         case optn = 'A'
+            do addrec
+         case optn = 'M'
+            do modify
+         case optn = 'L'
+            do list
+         case optn = 'Z'
+            do zoom
+         case optn = 'Q'
+            exit
+      endcase
+   enddo
+   close databases
+RETURN
+
+procedure addrec
+   append blank
+   do getfld
+   do save_rec
+return
+
+procedure chk_fils
+   if .not. file('orders.dbf')
+      do disp_msg with 'ORDERS.DBF is missing'
+      quit
+   endif
+return
+
+procedure disp_rec
+   @ 5, 10 say 'Order: ' + ordno
+   @ 6, 10 say 'Name:  ' + ordname
+return
+
+procedure get_optn
+   optn = ' '
+   @ 22, 10 say 'A)dd M)odify L)ist Z)oom Q)uit ' get optn picture '!'
+   read
+return
+
+procedure list
+   set filter to &filt_str
+   list ordno, ordname
+return

@@ -1,0 +1,32 @@
+* ORDMENU.PRG - main menu of the sample application
+PROCEDURE ORDMENU
+   do while .t.
+      clear
+      @ 5, 20 say '1. Order entry'
+      @ 6, 20 say '2. Order inquiry'
+      @ 7, 20 say '0. Quit'
+      choice = 0
+      @ 9, 20 say 'Choice: ' get choice picture '9'
+      read
+      do case
+         case choice = 1
+            if file('ORDERS.PRG')
+               set procedure to ORDERS
+               do ORDERS
+            else
+               wait 'ORDERS not found'
+               clear
+            endif
+         case choice = 2
+            if file('ORDINQ.PRG')
+               set procedure to ORDINQ
+               do ORDINQ
+            else
+               wait 'ORDINQ not found'
+               clear
+            endif
+         case choice = 0
+            exit
+      endcase
+   enddo
+RETURN
