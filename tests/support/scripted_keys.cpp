@@ -19,6 +19,7 @@ void scripted_keys::press(std::string key) { keys_.push_back(std::move(key)); }
 
 std::string scripted_keys::poll_key() {
     if (keys_.empty()) return {};
+    if (watched_ != nullptr) snapshots_.push_back(*watched_);
     std::string key = std::move(keys_.front());
     keys_.pop_front();
     return key;

@@ -8,6 +8,9 @@
 #include <string_view>
 
 #include "console/key_source.h"
+#include "console/screen.h"
+
+#include <vector>
 
 namespace korvat::testing {
 
@@ -37,11 +40,18 @@ public:
     void pause(std::chrono::milliseconds) override {}
 
     std::size_t waiting() const { return keys_.size(); }
+
+    // From now on, the screen as it stood each time a key was taken: what
+    // the user saw when pressing it.
+    void watch(const screen& display) { watched_ = &display; }
+    const std::vector<screen>& snapshots() const { return snapshots_; }
     int discards() const { return discards_; }
 
 private:
     std::deque<std::string> keys_;
     int discards_ = 0;
+    const screen* watched_ = nullptr;
+    std::vector<screen> snapshots_;
 };
 
 }  // namespace korvat::testing
