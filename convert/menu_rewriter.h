@@ -22,6 +22,18 @@ public:
     virtual std::string read_answer() = 0;
 };
 
+// Leaves in current_line the line the caller is to write. Only the first
+// rule whose pattern the line holds is applied (case-sensitive, anywhere):
+//   "enddo":   unchanged.
+//   "if file": the test is dropped; the next line names the procedure file,
+//              and the user says whether the called program is a (M)enu
+//              program (that line is dropped too) or a (P)rocedure (it is
+//              written ahead, and the "do " line after it keeps six
+//              characters of the name and gets "00").
+//   "else":    the branch is dropped: current_line becomes the fourth line
+//              read after it.
+// Reads past the end change nothing, so a block cut short by the end of the
+// program still leaves a line to write. Never fails.
 void rewrite_menu_line(std::string& current_line, menu_io& io);
 
 }  // namespace korvat

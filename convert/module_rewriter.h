@@ -2,6 +2,19 @@
 // Converts one line of an Inquiry, Update or Report program in place. Pure:
 // no files, no screen. The returned lines (empty, or the three lines of the
 // filter block) are to be written ahead of current_line.
+//
+// The rules, of which only the first that finds its pattern is applied
+// (case-sensitive, anywhere in the line, no word boundaries):
+//   1. "PROCEDURE " + name_stem: the line becomes "PROCEDURE " + stem + "00".
+//   2. "set filter to &filt_str": the filter block goes ahead, the line
+//      becomes "      endif".
+//   3. ".ndx": its first occurrence becomes ".ntx".
+//   4. For the entries of the table in order, "procedure " + generic_name
+//      (the line becomes "procedure " + new_name), then "do " + generic_name
+//      (its first occurrence gets new_name in place of generic_name).
+// A line that matches nothing is left untouched and costs no allocation.
+// name_stem must not view current_line. The returned span views static
+// texts and stays valid.
 
 #include <span>
 #include <string>
