@@ -1,0 +1,153 @@
+// The engine in process, each part alone, in bytes per second of program
+// text, beside a plain copy of the same bytes with read(2) and write(2):
+// the speed the line loop is measured against.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "convert/menu_rewriter.h"
+#include "convert/module_rewriter.h"
+#include "convert/rename_tables.h"
+#include "run/posix_file_system.h"
+#include "run/program_reader.h"
+#include "run/work_writer.h"
+
+namespace korvat::bench {
+namespace {
+
+constexpr std::size_t copy_buffer_size = std::size_t{1} << 20;
+
+void check(bool ok, benchmark::State& state, const char* what) {
+    if (!ok) state.SkipWithError(what);
+}
+
+std::int64_t processed(const benchmark::State& state, std::size_t bytes) {
+    return static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes);
+}
+
+void plain_copy(benchmark::State& state) {
+    const std::string& program = sample_program('U');
+    write_file("COPYSRC.PRG", program);
+    std::vector<char> buffer(copy_buffer_size);
+    for (auto _ : state) {
+        int in = ::open("COPYSRC.PRG", O_RDONLY);
+        int out = ::open("COPYDST.PRG", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ssize_t got = 0;
+        while ((got = ::read(in, buffer.data(), buffer.size())) > 0) {
+            check(::write(out, buffer.data(), static_cast<std::size_t>(got)) == got, state, "write failed");
+        }
+        ::close(in);
+        ::close(out);
+    }
+    state.SetBytesProcessed(processed(state, program.size()));
+}
+BENCHMARK(plain_copy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void program_reader_alone(benchmark::State& state) {
+    const std::string& program = sample_program('U');
+    write_file("READSRC.PRG", program);
+    posix_file_system files;
+    std::string line;
+    for (auto _ : state) {
+        file_handle handle = 0;
+        std::string disk_name;
+        check(files.open_for_reading("READSRC.PRG", handle, disk_name) == 0, state, "open failed");
+        program_reader reader(files, handle);
+        std::size_t lines = 0;
+        while (!reader.ended()) {
+            reader.read_line(line);
+            ++lines;
+        }
+        benchmark::DoNotOptimize(lines);
+        files.close(handle);
+    }
+    state.SetBytesProcessed(processed(state, program.size()));
+}
+BENCHMARK(program_reader_alone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void work_writer_alone(benchmark::State& state) {
+    const std::vector<std::string> lines = split_lines(sample_program('U'));
+    enter_scratch_directory();
+    posix_file_system files;
+    for (auto _ : state) {
+        file_handle handle = 0;
+        check(files.open_for_writing("WRITEDST.$$$", handle) == 0, state, "open failed");
+        work_writer writer(files, handle);
+        for (const std::string& line : lines) writer.write_line(line);
+        check(writer.flush() == 0, state, "flush failed");
+        files.close(handle);
+    }
+    state.SetBytesProcessed(processed(state, sample_program('U').size()));
+}
+BENCHMARK(work_writer_alone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const rename_table& table_of(const rename_tables& tables, char type) {
+    return type == 'U' ? tables.update : type == 'I' ? tables.inquiry : tables.report;
+}
+
+// Each line is copied into the reused current line first, as the reader
+// hands it over; the extra lines of a filter block are counted, not written.
+void module_rewriter_alone(benchmark::State& state) {
+    char type = "UIR"[state.range(0)];
+    const std::vector<std::string> lines = split_lines(sample_program(type));
+    const rename_tables tables = build_rename_tables(sample_stem, korvat_profile);
+    const rename_table& table = table_of(tables, type);
+    std::string current;
+    for (auto _ : state) {
+        std::size_t extra = 0;
+        for (const std::string& line : lines) {
+            current.assign(line);
+            extra += rewrite_module_line(current, table, sample_stem).size();
+            benchmark::DoNotOptimize(current.data());
+        }
+        benchmark::DoNotOptimize(extra);
+    }
+    state.SetLabel(std::string(1, type));
+    state.SetBytesProcessed(processed(state, sample_program(type).size()));
+}
+BENCHMARK(module_rewriter_alone)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The menu rewriter over lines in memory, every called program a Procedure.
+class memory_menu_io : public menu_io {
+public:
+    explicit memory_menu_io(const std::vector<std::string>& lines) : lines_(lines) {}
+
+    bool read_line(std::string& line) override {
+        if (at_ == lines_.size()) return false;
+        line.assign(lines_[at_++]);
+        return true;
+    }
+    void write_line(std::string_view line) override { written_ += line.size() + 2; }
+    void show_question(std::string_view question) override { written_ += question.size(); }
+    std::string read_answer() override { return "P"; }
+    std::size_t written() const { return written_; }
+
+private:
+    const std::vector<std::string>& lines_;
+    std::size_t at_ = 0;
+    std::size_t written_ = 0;
+};
+
+void menu_rewriter_alone(benchmark::State& state) {
+    const std::vector<std::string> lines = split_lines(sample_program('M'));
+    std::string current;
+    for (auto _ : state) {
+        memory_menu_io io(lines);
+        while (io.read_line(current)) {
+            rewrite_menu_line(current, io);
+            io.write_line(current);
+        }
+        benchmark::DoNotOptimize(io.written());
+    }
+    state.SetBytesProcessed(processed(state, sample_program('M').size()));
+}
+BENCHMARK(menu_rewriter_alone)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace korvat::bench

@@ -1,0 +1,60 @@
+#pragma once
+// Makes large programs in the style the generator writes, for measuring the
+// converter: procedures that call the generic procedures, filter statements,
+// index names, comments and, for Menu programs, the file-test blocks around
+// each call. The same options and seed give the same bytes on any machine.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "profiles/conversion_profile.h"
+
+namespace korvat::bench {
+
+struct generator_options {
+    char type = 'U';            // 'U', 'I', 'R' or 'M'
+    std::string stem = "ORDERS";  // the main procedure is PROCEDURE + stem
+    std::uint64_t seed = 1;
+};
+
+class program_generator {
+public:
+    // The names of the generic procedures come from profile; options.type
+    // must be one of U, I, R, M.
+    program_generator(const generator_options& options, const conversion_profile& profile);
+
+    // Appends the program's opening lines: the header comment and the main
+    // procedure. Call once, first.
+    void append_head(std::string& out);
+
+    // Appends one further block of lines (a procedure, or for a Menu a
+    // group of menu choices). Every line ends with CR LF.
+    void append_block(std::string& out);
+
+private:
+    std::uint64_t next();                      // splitmix64: the same on every platform
+    std::size_t below(std::size_t bound) { return static_cast<std::size_t>(next() % bound); }
+    std::string_view any_generic_name();
+    void append_statement(std::string& out);
+    void append_module_block(std::string& out);
+    void append_menu_block(std::string& out);
+
+    generator_options options_;
+    std::span<const std::string_view> names_;
+    std::uint64_t state_;
+    std::size_t blocks_ = 0;
+};
+
+// A whole program of at least size bytes: the head, then blocks until the
+// size is reached (it stops at the end of a block, never inside a line).
+std::string generate_program(const generator_options& options, const conversion_profile& profile,
+                             std::size_t size);
+
+// One line of exactly size bytes before its CR LF: a comment of ordinary
+// words that no conversion rule matches, so every rule searches all of it.
+std::string generate_single_line(std::size_t size);
+
+}  // namespace korvat::bench
