@@ -1,18 +1,92 @@
+// The prompted line input: "? ", the line editor, one item from the line,
+// and the break dialogue of Ctrl-C.
+
+#include <chrono>
+
+#include "console/answer_item.h"
 #include "console/console.h"
+#include "console/entry_display.h"
+#include "console/line_editor.h"
 
 namespace korvat {
+namespace {
 
-// Placeholder until the line editor lands.
-std::string console::input_answer() {
-    display_.write_text("? ");
-    std::string line;
+// Hides the cursor however the input ends, Ctrl-C and a failing keyboard included.
+class cursor_hider {
+public:
+    explicit cursor_hider(screen& display) : display_(display) {}
+    ~cursor_hider() { display_.hide_cursor(); }
+    cursor_hider(const cursor_hider&) = delete;
+    cursor_hider& operator=(const cursor_hider&) = delete;
+
+private:
+    screen& display_;
+};
+
+// Sleeps in the key source between polls, never spins.
+std::string next_key(key_source& keys) {
     for (;;) {
-        std::string key = wait_key();
-        if (key == "\r") break;
-        if (key.size() == 1) line += key;
+        std::string key = keys.poll_key();
+        if (!key.empty()) return key;
+        keys.wait_for_key();
     }
-    display_.line_end();
-    return line;
+}
+
+// "*Break*" behind the entry, then one key without echo; ends the program.
+[[noreturn]] void break_program(screen& display, key_source& keys, const entry_view& view,
+                                const line_entry& entry) {
+    move_behind_entry(display, view, entry);
+    keys.discard_keys();
+    display.write_text("*Break*");
+    display.line_end();
+    display.write_text("Hit any key to return to system");
+    display.hide_cursor();
+    keys.pause(std::chrono::milliseconds(500));
+    keys.discard_keys();
+    next_key(keys);
+    display.line_end();
+    throw program_break{0};
+}
+
+// Edits one line from the cursor until Enter; the cursor ends behind it.
+std::string edit_line(screen& display, key_source& keys) {
+    line_entry entry;
+    entry_view view = begin_entry_view(display);
+    for (;;) {
+        redraw_entry(display, view, entry);
+        display.show_cursor(entry.insert_mode ? cursor_shape::block : cursor_shape::underline);
+        switch (apply_key(entry, next_key(keys))) {
+            case key_outcome::enter:
+                move_behind_entry(display, view, entry);
+                return entry.text;
+            case key_outcome::interrupt:
+                break_program(display, keys, view, entry);
+            case key_outcome::bell:
+                display.ring_bell();
+                break;
+            case key_outcome::edited:
+            case key_outcome::ignored:
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+std::string console::input_answer() {
+    cursor_hider hide_when_done(display_);
+    for (;;) {
+        // No fit test: the question mark stays behind the caller's prompt.
+        display_.put_glyph('?');
+        display_.put_glyph(' ');
+        const std::string line = edit_line(display_, keys_);
+        display_.line_end();
+        answer_item item = take_answer_item(line);
+        if (!item.refused) return std::move(item.text);
+        display_.line_end();
+        display_.write_text("Redo from start");
+        display_.line_end();
+    }
 }
 
 }  // namespace korvat

@@ -11,6 +11,11 @@ void screen::move_cursor(int row, int column) {
     column_ = std::clamp(column, 1, screen_columns);
 }
 
+void screen::move_to_pending_wrap(int row) {
+    row_ = std::clamp(row, 1, screen_rows);
+    column_ = screen_columns + 1;
+}
+
 void screen::set_cell(int row, int column, unsigned char byte) {
     unsigned char& target = cells_[index(row, column)];
     if (target != byte) {
@@ -90,7 +95,7 @@ void screen::act_on(unsigned char byte) {
             }
             break;
         case 29:
-            if (column_ > screen_columns) column_ = screen_columns;
+            // From a pending wrap one cell left is column 80 itself.
             if (column_ > 1) {
                 --column_;
             } else if (row_ > 1) {

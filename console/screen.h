@@ -22,6 +22,8 @@ public:
 
     // Positions are (row, column) from 1. Column 81 means a wrap is pending.
     void move_cursor(int row, int column);
+    // The cursor behind column 80 of the row, as after writing that column.
+    void move_to_pending_wrap(int row);
     void write_text(std::string_view text);  // one fit test for the whole text
     void write_line(std::string_view text);  // write_text, then a line end
     void line_end();
