@@ -15,9 +15,22 @@ void scripted_keys::type_line(std::string_view text) {
     keys_.emplace_back("\r");
 }
 
+namespace {
+const std::string mark("\xff\xfflater", 9);
+}  // namespace
+
 void scripted_keys::press(std::string key) { keys_.push_back(std::move(key)); }
 
+void scripted_keys::later() { keys_.push_back(mark); }
+
+void scripted_keys::type_after_break(std::string_view text) {
+    later();
+    later();
+    type(text);
+}
+
 std::string scripted_keys::poll_key() {
+    if (!keys_.empty() && keys_.front() == mark) return {};  // not typed yet
     if (keys_.empty()) return {};
     if (watched_ != nullptr) snapshots_.push_back(*watched_);
     std::string key = std::move(keys_.front());
@@ -26,11 +39,17 @@ std::string scripted_keys::poll_key() {
 }
 
 void scripted_keys::wait_for_key() {
-    if (keys_.empty()) throw keys_exhausted{};
+    // Nothing more comes while the program waits: a later key is typed only
+    // after the buffer has been emptied.
+    if (keys_.empty() || keys_.front() == mark) throw keys_exhausted{};
 }
 
 void scripted_keys::discard_keys() {
-    keys_.clear();
+    while (!keys_.empty()) {
+        bool was_mark = keys_.front() == mark;
+        keys_.pop_front();
+        if (was_mark) break;
+    }
     ++discards_;
 }
 

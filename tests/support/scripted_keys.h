@@ -34,6 +34,13 @@ public:
     void type_line(std::string_view text);   // the text, then Enter
     void press(std::string key);             // one key, ordinary or extended
 
+    // Marks a moment in the script: emptying the keyboard buffer drops the
+    // keys typed before the first mark and the mark itself, so the keys
+    // behind it count as typed later. Without a mark it drops them all.
+    void later();
+    // The keys typed after the Ctrl-C break has emptied the buffer twice.
+    void type_after_break(std::string_view text);
+
     std::string poll_key() override;
     void wait_for_key() override;
     void discard_keys() override;

@@ -1,0 +1,32 @@
+#include "run/error_trap.h"
+
+#include <string>
+
+#include "run/dos_error.h"
+
+namespace korvat {
+
+void error_trap::raise(int number) {
+    if (number == dos_error::none) return;
+    state_.last_error = number;
+    if (number == dos_error::file_not_found && !state_.quiet_reports) report_missing_program_file();
+}
+
+void error_trap::report_missing_program_file() {
+    console_.move_cursor(13, 25);
+    console_.write_text("Program file ");
+    console_.write_text(state_.name_stem);
+    console_.write_line(" does not exist");
+    console_.move_cursor(14, 30);
+    console_.write_text("Hit any key to try again.");
+    console_.wait_key();
+    // Wipe the end of the name question's line and the two lines above.
+    console_.move_cursor(10, 58);
+    console_.write_line(std::string(15, ' '));
+    console_.move_cursor(13, 25);
+    console_.write_line(std::string(50, ' '));
+    console_.move_cursor(14, 30);
+    console_.write_line(std::string(45, ' '));
+}
+
+}  // namespace korvat

@@ -1,0 +1,75 @@
+#pragma once
+// The two files of one conversion: the program file that is read and the
+// work file that receives the converted text, and the renames that put the
+// converted text in the program file's place. Every failure goes to the
+// error trap; nothing is thrown. Besides last_error, the object remembers
+// what a user must be told: whether the converted text is complete and
+// what became of each rename.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "run/error_trap.h"
+#include "run/file_system.h"
+#include "run/program_reader.h"
+#include "run/run_state.h"
+#include "run/work_writer.h"
+
+namespace korvat {
+
+// What the renames of a commit did; 0 for a rename that went through.
+struct commit_result {
+    int backup_error = 0;  // the program file to its .BAK name
+    int final_error = 0;   // the work file to the program file's name
+    bool committed() const { return backup_error == 0 && final_error == 0; }
+};
+
+class work_files {
+public:
+    work_files(file_system& files, error_trap& trap, run_state& state);
+    ~work_files();  // closes what is open, committing nothing
+    work_files(const work_files&) = delete;
+    work_files& operator=(const work_files&) = delete;
+
+    void open_program_file();
+    void make_work_file_name();
+    void delete_stale_work_files();
+    void open_work_file();
+    bool program_file_ended();
+    bool read_program_line(std::string& line);  // false past the end (62), line unchanged
+    void write_work_line(std::string_view text);
+    void close_files();  // the work file is flushed to the disk before it is closed
+    commit_result commit_work_file();
+
+    // The first failure that leaves the converted text incomplete: the work
+    // file could not be opened, written, flushed or closed, or the program
+    // file could not be read for another reason than its end. 0 when none.
+    int conversion_failure() const { return conversion_failure_; }
+
+    // Deletes the incomplete work file of a failed conversion, when this
+    // conversion made it.
+    void discard_work_file();
+
+    std::string backup_file() const;
+    std::string converted_file() const;  // the program file's own name on disk
+
+private:
+    void fail(int number);
+    void note_conversion_failure(int number);
+    bool is_open_name(std::string_view name) const;
+
+    file_system& files_;
+    error_trap& trap_;
+    run_state& state_;
+    std::optional<file_handle> program_handle_;
+    std::optional<file_handle> work_handle_;
+    std::optional<program_reader> reader_;
+    std::optional<work_writer> writer_;
+    std::string program_disk_name_;  // last part of the program file as spelt on disk
+    std::string open_work_name_;
+    bool work_file_made_ = false;
+    int conversion_failure_ = 0;
+};
+
+}  // namespace korvat
