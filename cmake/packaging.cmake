@@ -43,16 +43,15 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "KORVAT maintainers <korvat@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The extended description: every line after the first starts with a blank,
+# The extended description; CPack puts the summary above it and indents it
 # as the control file's format asks.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- korvat and korvat1 are full-screen terminal programs that rewrite the
- .PRG program files made by the Genifer application generator so that the
- Clipper compiler (Summer '87) takes them: generic procedures get names of
- their own, filter statements tolerate an empty filter, index names change
- from .ndx to .ntx, and menu calls lose their file tests. korvat converts
- programs of Genifer 2.0, korvat1 those of the release before it.")
+  "korvat and korvat1 are full-screen terminal programs that rewrite the
+program files (NAME.PRG) made by the Genifer application generator so that
+the Clipper compiler (Summer '87) takes them: generic procedures get names
+of their own, filter statements tolerate an empty filter, index names
+change from .ndx to .ntx, and menu calls lose their file tests. korvat
+converts programs of Genifer 2.0, korvat1 those of the release before it.")
 # Dependencies from the libraries the programs are linked with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # korvat_1.0.0_amd64.deb: the name, version and architecture Debian expects.
