@@ -1,0 +1,301 @@
+#include "console/key_decoder.h"
+
+#include <array>
+#include <charconv>
+#include <optional>
+#include <vector>
+
+#include "console/cp437.h"
+
+namespace korvat {
+
+namespace {
+
+constexpr unsigned char escape = 0x1B;
+constexpr std::size_t longest_parameters = 16;
+
+std::string extended(int scan_code) { return std::string{'\0', static_cast<char>(scan_code)}; }
+
+// The extended keys with their scan codes alone and with Shift, Ctrl, Alt.
+struct key_codes {
+    int normal, shift, ctrl, alt;
+};
+enum key_id { up, down, right, left, home, end, ins, del, page_up, page_down, f1 };
+constexpr std::array<key_codes, f1 + 12> codes = {{
+    {72, 72, 141, 152}, {80, 80, 145, 160}, {77, 77, 116, 157}, {75, 75, 115, 155},
+    {71, 71, 119, 151}, {79, 79, 117, 159}, {82, 82, 146, 162}, {83, 83, 147, 163},
+    {73, 73, 132, 153}, {81, 81, 118, 161},
+    {59, 84, 94, 104}, {60, 85, 95, 105}, {61, 86, 96, 106}, {62, 87, 97, 107},
+    {63, 88, 98, 108}, {64, 89, 99, 109}, {65, 90, 100, 110}, {66, 91, 101, 111},
+    {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
+}};
+
+// xterm's modifier parameter m: m - 1 is Shift 1, Alt 2, Ctrl 4, Meta 8.
+// DOS has one code per key and state; Alt wins over Ctrl over Shift.
+std::string with_modifier(int key, int modifier) {
+    const key_codes& c = codes[static_cast<std::size_t>(key)];
+    int bits = modifier - 1;
+    if (bits & (2 | 8)) return extended(c.alt);
+    if (bits & 4) return extended(c.ctrl);
+    return extended((bits & 1) ? c.shift : c.normal);
+}
+
+// Keys ending in '~' by their first parameter. rxvt and the Linux console
+// send Shift-F3 to Shift-F10 as 25 to 34; their Shift-F1/F2 collide with F11/F12.
+struct tilde_key {
+    int number, key;
+    bool shifted;
+};
+constexpr std::array<tilde_key, 28> tilde_keys = {{
+    {1, home, false}, {2, ins, false}, {3, del, false}, {4, end, false},
+    {5, page_up, false}, {6, page_down, false}, {7, home, false}, {8, end, false},
+    {11, f1, false}, {12, f1 + 1, false}, {13, f1 + 2, false}, {14, f1 + 3, false},
+    {15, f1 + 4, false}, {17, f1 + 5, false}, {18, f1 + 6, false}, {19, f1 + 7, false},
+    {20, f1 + 8, false}, {21, f1 + 9, false}, {23, f1 + 10, false}, {24, f1 + 11, false},
+    {25, f1 + 2, true}, {26, f1 + 3, true}, {28, f1 + 4, true}, {29, f1 + 5, true},
+    {31, f1 + 6, true}, {32, f1 + 7, true}, {33, f1 + 8, true}, {34, f1 + 9, true},
+}};
+
+std::optional<tilde_key> find_tilde_key(int number) {
+    for (const auto& k : tilde_keys)
+        if (k.number == number) return k;
+    return std::nullopt;
+}
+
+std::optional<int> letter_key(unsigned char final_byte) {
+    switch (final_byte) {
+        case 'A': return up;
+        case 'B': return down;
+        case 'C': return right;
+        case 'D': return left;
+        case 'H': return home;
+        case 'F': return end;
+        case 'P': case 'Q': case 'R': case 'S': return f1 + (final_byte - 'P');
+        default: return std::nullopt;
+    }
+}
+
+// Semicolon-separated numbers; an empty one reads as 0. None on anything else.
+std::optional<std::vector<int>> numbers(std::string_view text) {
+    std::vector<int> result;
+    if (text.empty()) return result;
+    for (;;) {
+        std::size_t end_of_number = std::min(text.find(';'), text.size());
+        int value = 0;
+        std::string_view digits = text.substr(0, end_of_number);
+        if (!digits.empty()) {
+            auto [ptr, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+            if (error != std::errc{} || ptr != digits.data() + digits.size()) return std::nullopt;
+        }
+        result.push_back(value);
+        if (end_of_number == text.size()) return result;
+        text.remove_prefix(end_of_number + 1);
+    }
+}
+
+// A finished CSI (or SS3) sequence: its key, or the empty text to drop it.
+std::string decode_sequence(bool ss3, std::string_view parameters, unsigned char final_byte) {
+    // xterm's modifyCursorKeys=3 marks its sequences with '>'; other private
+    // markers belong to replies and mouse reports, which are no keys.
+    if (!parameters.empty() && parameters.front() >= '<') {
+        if (parameters.front() != '>') return {};
+        parameters.remove_prefix(1);
+    }
+    auto n = numbers(parameters);
+    if (!n) return {};
+    int modifier = 1;
+    if (!ss3 && (final_byte == '~' || final_byte == '$' || final_byte == '^' || final_byte == '@')) {
+        if (n->empty() || n->size() > 2) return {};
+        auto key = find_tilde_key((*n)[0]);
+        if (!key) return {};
+        if (n->size() == 2) modifier = (*n)[1];
+        if (final_byte == '$') modifier = 2;
+        if (final_byte == '^') modifier = 5;
+        if (final_byte == '@') modifier = 6;
+        if (modifier < 1 || modifier > 16) return {};
+        if (key->shifted) modifier = ((modifier - 1) | 1) + 1;
+        return with_modifier(key->key, modifier);
+    }
+    if (n->size() == 1) modifier = (*n)[0];  // the bare CSI 5D form
+    if (n->size() == 2) {
+        if ((*n)[0] != 1) return {};
+        modifier = (*n)[1];
+    }
+    if (n->size() > 2) return {};
+    if (modifier == 0) modifier = 1;
+    if (modifier > 16) return {};
+    if (!ss3 && final_byte == 'Z') return modifier == 1 ? extended(15) : std::string{};
+    // rxvt: CSI a-d are Shift-arrows, SS3 a-d Ctrl-arrows.
+    if (final_byte >= 'a' && final_byte <= 'd') {
+        int arrow = up + (final_byte - 'a');
+        return with_modifier(arrow, ss3 ? 5 : 2);
+    }
+    auto key = letter_key(final_byte);
+    return key ? with_modifier(*key, modifier) : std::string{};
+}
+
+// Alt with a letter, digit, '-' or '='; the empty text for keys without one.
+std::string alt_key(unsigned char byte) {
+    static constexpr std::array<int, 26> letters = {30, 48, 46, 32, 18, 33, 34, 35, 23,
+                                                    36, 37, 38, 50, 49, 24, 25, 16, 19,
+                                                    31, 20, 22, 47, 17, 45, 21, 44};
+    if (byte >= 'a' && byte <= 'z') return extended(letters[byte - 'a']);
+    if (byte >= 'A' && byte <= 'Z') return extended(letters[byte - 'A']);
+    if (byte >= '1' && byte <= '9') return extended(120 + (byte - '1'));
+    if (byte == '0') return extended(129);
+    if (byte == '-') return extended(130);
+    if (byte == '=') return extended(131);
+    return {};
+}
+
+}  // namespace
+
+void key_decoder::feed(std::string_view bytes) {
+    for (char c : bytes) take(static_cast<unsigned char>(c));
+}
+
+void key_decoder::take(unsigned char byte) {
+    switch (state_) {
+        case state::ground: take_ground(byte); break;
+        case state::escape: take_escape(byte); break;
+        case state::csi: case state::csi_bracket: case state::ss3: take_sequence(byte); break;
+        case state::utf8: take_utf8(byte); break;
+    }
+}
+
+void key_decoder::take_ground(unsigned char byte) {
+    if (byte == escape) {
+        state_ = state::escape;
+    } else if (byte == 0x7F || byte == 0x08) {
+        emit("\b");  // Backspace sends either, by terminal and setting
+    } else if (byte == 0x00) {
+        emit(extended(3));  // Ctrl-@, as DOS reads Ctrl-2
+    } else if (byte < 0x80) {
+        emit(std::string(1, static_cast<char>(byte)));
+    } else {
+        start_utf8(byte, false);
+    }
+}
+
+void key_decoder::take_escape(unsigned char byte) {
+    if (byte == escape) {
+        emit("\x1b");  // the second ESC may begin a sequence of its own
+        return;
+    }
+    to_ground();
+    if (byte == '[' || byte == 'O') {
+        state_ = byte == '[' ? state::csi : state::ss3;
+    } else if (byte == '\t') {
+        emit(extended(15));  // the Linux console's Shift-Tab
+    } else if (byte < 0x20 || byte == 0x7F) {
+        emit("\x1b");
+        take_ground(byte);
+    } else if (byte < 0x80) {
+        std::string key = alt_key(byte);
+        if (!key.empty()) emit(std::move(key));
+    } else {
+        start_utf8(byte, true);
+    }
+}
+
+void key_decoder::take_sequence(unsigned char byte) {
+    if (state_ == state::csi && byte == '[' && parameters_.empty()) {
+        state_ = state::csi_bracket;  // the Linux console's F1 to F5
+    } else if (byte >= 0x40 && byte <= 0x7E) {
+        finish_sequence(byte);
+    } else if (state_ == state::csi && byte == '$') {
+        finish_sequence(byte);  // rxvt's Shift final, though ECMA-48 calls it intermediate
+    } else if (byte >= 0x20 && byte <= 0x3F) {
+        if (parameters_.size() < longest_parameters) parameters_ += static_cast<char>(byte);
+        else overlong_ = true;
+    } else {
+        // Not part of any sequence: drop what came so far, keep this key.
+        to_ground();
+        take_ground(byte);
+    }
+}
+
+void key_decoder::finish_sequence(unsigned char final_byte) {
+    state current = state_;
+    std::string parameters = std::move(parameters_);
+    bool too_long = overlong_;
+    to_ground();
+    if (too_long) return;
+    if (current == state::csi_bracket) {
+        if (parameters.empty() && final_byte >= 'A' && final_byte <= 'E')
+            emit(with_modifier(f1 + (final_byte - 'A'), 1));
+        return;
+    }
+    std::string key = decode_sequence(current == state::ss3, parameters, final_byte);
+    if (!key.empty()) emit(std::move(key));
+}
+
+void key_decoder::start_utf8(unsigned char lead, bool after_escape) {
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        continuation_total_ = 1;
+        code_point_ = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        continuation_total_ = 2;
+        code_point_ = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        continuation_total_ = 3;
+        code_point_ = lead & 0x07;
+    } else {
+        return;  // not a lead byte: dropped
+    }
+    continuation_left_ = continuation_total_;
+    drop_character_ = after_escape;
+    state_ = state::utf8;
+}
+
+void key_decoder::take_utf8(unsigned char byte) {
+    if ((byte & 0xC0) != 0x80) {
+        to_ground();
+        take_ground(byte);
+        return;
+    }
+    code_point_ = (code_point_ << 6) | (byte & 0x3F);
+    if (--continuation_left_ > 0) return;
+    static constexpr std::array<char32_t, 4> least = {0, 0x80, 0x800, 0x10000};
+    char32_t c = code_point_;
+    bool valid = c >= least[static_cast<std::size_t>(continuation_total_)] && c <= 0x10FFFF &&
+                 (c < 0xD800 || c > 0xDFFF);
+    bool drop = drop_character_;
+    to_ground();
+    if (!valid || drop) return;
+    auto cp437 = cp437_byte(c);
+    // The glyphs of the control bytes would read as control keys.
+    if (cp437 && *cp437 >= 0x20 && *cp437 != 0x7F) emit(std::string(1, static_cast<char>(*cp437)));
+}
+
+void key_decoder::timeout() {
+    state current = state_;
+    bool bare = parameters_.empty();
+    to_ground();
+    if (current == state::escape) emit("\x1b");
+    if (current == state::ss3 && bare) emit(alt_key('O'));
+}
+
+std::string key_decoder::next_key() {
+    if (keys_.empty()) return {};
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+void key_decoder::reset() {
+    to_ground();
+    keys_.clear();
+}
+
+void key_decoder::emit(std::string key) { keys_.push_back(std::move(key)); }
+
+void key_decoder::to_ground() {
+    state_ = state::ground;
+    parameters_.clear();
+    overlong_ = false;
+    continuation_left_ = 0;
+    drop_character_ = false;
+}
+
+}  // namespace korvat

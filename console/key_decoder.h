@@ -1,0 +1,72 @@
+#pragma once
+// Turns the bytes a terminal sends for keys into DOS key texts: one byte for
+// an ordinary key, 0 and the scan code for an extended one. A pure state
+// machine: it is fed bytes and told when the escape timeout has passed; it
+// never reads the terminal or a clock itself.
+//
+// Understood: the cursor, editing and function keys of xterm, tmux/screen,
+// the Linux console and rxvt, with xterm's modifier parameter (CSI 1;5D,
+// CSI 3;5~, the bare CSI 5D and CSI >1;5D forms), rxvt's modified finals
+// ($ Shift, ^ Ctrl, @ Ctrl+Shift), the Linux console's CSI [ A..E and the SS3
+// forms; ESC x as Alt+x; UTF-8 characters as their code page 437 byte.
+//
+// Decisions where the terminal gives no answer:
+// - A lone ESC stays pending until timeout(), then it is Esc (27). ESC ESC is
+//   Esc at once, and the second ESC starts anew.
+// - ESC followed by a control byte other than Tab is Esc, then that key:
+//   nothing typed quickly after Esc is lost.
+// - A sequence that is not understood is dropped whole, and so is ESC with a
+//   byte that has no Alt code; neither is ever typed as text. A control byte
+//   or ESC inside a sequence ends it and is decoded as a key of its own.
+// - Bytes 0x80 to 0xFF that are not valid UTF-8 are dropped, and so are
+//   characters without a code page 437 byte and those whose byte would read
+//   as a control key (the glyphs of 1 to 31 and 127).
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace korvat {
+
+class key_decoder {
+public:
+    // Decodes the bytes; complete keys join the queue in the order typed.
+    void feed(std::string_view bytes);
+
+    // No byte came within the escape timeout: what is pending is final.
+    void timeout();
+
+    // A sequence has begun and is not complete: the caller should call
+    // timeout() when no further byte arrives in time.
+    bool waiting() const { return state_ != state::ground; }
+
+    bool has_key() const { return !keys_.empty(); }
+    std::string next_key();  // the empty text when none is queued
+
+    // Forgets the queue and any partial sequence.
+    void reset();
+
+private:
+    enum class state { ground, escape, csi, csi_bracket, ss3, utf8 };
+
+    void take(unsigned char byte);
+    void take_ground(unsigned char byte);
+    void take_escape(unsigned char byte);
+    void take_sequence(unsigned char byte);
+    void take_utf8(unsigned char byte);
+    void start_utf8(unsigned char lead, bool after_escape);
+    void finish_sequence(unsigned char final_byte);
+    void emit(std::string key);
+    void to_ground();
+
+    state state_ = state::ground;
+    std::string parameters_;    // of the CSI or SS3 sequence being read
+    bool overlong_ = false;     // the parameters outgrew any known key
+    char32_t code_point_ = 0;   // of the UTF-8 character being read
+    int continuation_left_ = 0;
+    int continuation_total_ = 0;
+    bool drop_character_ = false;  // Alt with a non-ASCII character
+    std::deque<std::string> keys_;
+};
+
+}  // namespace korvat

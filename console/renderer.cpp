@@ -1,0 +1,148 @@
+#include "console/renderer.h"
+
+#include <algorithm>
+
+#include "console/cp437.h"
+
+// The terminal sequences this program sends, all of them here:
+//   ESC [ r ; c H    cursor to row r, column c (CUP)
+//   ESC [ 0 m        normal colours (SGR 0)
+//   ESC [ 2 J        erase the whole display (ED 2)
+//   ESC [ ? 25 l/h   hide / show the cursor (DECTCEM)
+//   ESC [ 3 SP q     blinking underline cursor: overwrite mode (DECSCUSR)
+//   ESC [ 1 SP q     blinking block cursor: insert mode (DECSCUSR)
+//   ESC [ 0 SP q     the terminal's own cursor shape (DECSCUSR)
+//   BEL              the bell
+// Glyphs go out as UTF-8.
+
+namespace korvat {
+
+namespace {
+
+constexpr std::string_view clear_all = "\x1b[0m\x1b[H\x1b[2J";
+constexpr std::string_view hide = "\x1b[?25l";
+constexpr std::string_view show = "\x1b[?25h";
+
+bool too_small(terminal_size size) {
+    return size.rows < screen_rows || size.columns < screen_columns;
+}
+
+std::string_view shape_sequence(cursor_shape shape) {
+    return shape == cursor_shape::block ? "\x1b[1 q" : "\x1b[3 q";
+}
+
+void append_position(int row, int column, std::string& out) {
+    out += "\x1b[";
+    out += std::to_string(row);
+    out += ';';
+    out += std::to_string(column);
+    out += 'H';
+}
+
+bool blank(unsigned char byte) { return byte == ' ' || byte == 0; }
+
+}  // namespace
+
+std::string renderer::frame(const screen& display, terminal_size size) {
+    std::string out;
+    if (too_small(size)) {
+        if (!showing_notice_ || size.rows != notice_size_.rows || size.columns != notice_size_.columns) {
+            out += hide;
+            out += clear_all;
+            out += notice(size);
+            cursor_ = cursor_state::hidden;
+            row_ = 0;
+            showing_notice_ = true;
+            notice_size_ = size;
+        }
+        full_ = true;
+    } else {
+        showing_notice_ = false;
+        if (full_) {
+            out += clear_all;
+            drawn_.fill(' ');
+            row_ = 1;
+            column_ = 1;
+            full_ = false;
+        }
+        draw_cells(display, out);
+        draw_cursor(display, out);
+    }
+    // A new screen model may count from zero again.
+    if (display.bells() < bells_sent_) bells_sent_ = display.bells();
+    out.append(static_cast<std::size_t>(display.bells() - bells_sent_), '\a');
+    bells_sent_ = display.bells();
+    return out;
+}
+
+void renderer::draw_cells(const screen& display, std::string& out) {
+    for (int row = 1; row <= screen_rows; ++row) {
+        for (int column = 1; column <= screen_columns; ++column) {
+            unsigned char byte = display.cell(row, column);
+            auto& drawn = drawn_[static_cast<std::size_t>((row - 1) * screen_columns + column - 1)];
+            if (drawn == byte) continue;
+            // The cursor would otherwise be seen running over the cells.
+            if (cursor_ != cursor_state::hidden) {
+                out += hide;
+                cursor_ = cursor_state::hidden;
+            }
+            if (row_ != row || column_ != column) move_to(row, column, out);
+            out += cp437_glyph(byte);
+            drawn = byte;
+            // After column 80 a terminal of exactly 80 columns has a wrap
+            // pending and a wider one does not: position again.
+            if (++column_ > screen_columns) row_ = 0;
+        }
+    }
+}
+
+void renderer::draw_cursor(const screen& display, std::string& out) {
+    if (!display.cursor_visible()) {
+        if (cursor_ != cursor_state::hidden) out += hide;
+        cursor_ = cursor_state::hidden;
+        return;
+    }
+    int column = std::min(display.cursor_column(), screen_columns);  // a pending wrap shows in 80
+    if (row_ != display.cursor_row() || column_ != column) move_to(display.cursor_row(), column, out);
+    if (!shape_known_ || shape_ != display.shape()) {
+        out += shape_sequence(display.shape());
+        shape_ = display.shape();
+        shape_known_ = true;
+    }
+    if (cursor_ != cursor_state::shown) out += show;
+    cursor_ = cursor_state::shown;
+}
+
+void renderer::move_to(int row, int column, std::string& out) {
+    append_position(row, column, out);
+    row_ = row;
+    column_ = column;
+}
+
+std::string renderer::leave(const screen& display) const {
+    int last_text = 0;
+    for (int row = 1; row <= screen_rows; ++row)
+        for (int column = 1; column <= screen_columns; ++column)
+            if (!blank(display.cell(row, column))) last_text = row;
+    int cursor_line = display.cursor_column() == 1 ? display.cursor_row() - 1 : display.cursor_row();
+    int last_row = std::max(last_text, cursor_line);
+    std::string out = "\x1b[0m";
+    if (last_row == 0) {
+        append_position(1, 1, out);
+    } else {
+        append_position(last_row, 1, out);
+        out += "\r\n";  // scrolls the terminal when the last row is its bottom row
+    }
+    out += restore_cursor();
+    return out;
+}
+
+std::string_view renderer::restore_cursor() { return "\x1b[0 q\x1b[?25h"; }
+
+std::string renderer::notice(terminal_size size) {
+    std::string text = "Please make the window at least 80 columns wide and 25 rows high";
+    text.resize(std::min(text.size(), static_cast<std::size_t>(std::max(size.columns, 0))));
+    return text;
+}
+
+}  // namespace korvat

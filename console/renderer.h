@@ -1,0 +1,65 @@
+#pragma once
+// Draws the screen model into the top-left 80x25 cells of a terminal. Each
+// frame is the bytes that bring the terminal from the last frame to the
+// model: only the changed cells, the cursor and the new bells. The caller
+// sends a frame with one write(). Nothing here touches the terminal.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/screen.h"
+
+namespace korvat {
+
+struct terminal_size {
+    int rows = screen_rows;
+    int columns = screen_columns;
+};
+
+class renderer {
+public:
+    // The bytes of the next frame; the empty text when nothing changed. The
+    // first frame, and the first after redraw_all() or after the terminal has
+    // been too small, clears the terminal and draws every cell. A terminal
+    // smaller than 80x25 gets a one-line notice in place of the screen.
+    std::string frame(const screen& display, terminal_size size);
+
+    // The next frame draws everything again (the terminal was resized or
+    // its contents are unknown).
+    void redraw_all() { full_ = true; }
+
+    // Bytes that put the terminal cursor at column 1 of the row below the
+    // last text of the screen model (and below its cursor), visible in the
+    // terminal's own shape, so that a shell prompt follows the program's
+    // last line and overwrites nothing.
+    std::string leave(const screen& display) const;
+
+    // Shows the cursor in the terminal's default shape; for exits that
+    // cannot build a frame.
+    static std::string_view restore_cursor();
+
+    // The notice shown while the terminal is too small, cut to its width.
+    static std::string notice(terminal_size size);
+
+private:
+    enum class cursor_state : std::uint8_t { unknown, hidden, shown };
+
+    void draw_cells(const screen& display, std::string& out);
+    void draw_cursor(const screen& display, std::string& out);
+    void move_to(int row, int column, std::string& out);
+
+    std::array<unsigned char, screen_rows * screen_columns> drawn_{};
+    bool full_ = true;
+    bool showing_notice_ = false;
+    terminal_size notice_size_{};
+    int row_ = 0;     // where the terminal cursor stands; 0: not known
+    int column_ = 0;
+    cursor_state cursor_ = cursor_state::unknown;
+    bool shape_known_ = false;
+    cursor_shape shape_ = cursor_shape::underline;
+    std::uint64_t bells_sent_ = 0;
+};
+
+}  // namespace korvat

@@ -1,0 +1,63 @@
+#pragma once
+// The one owner of the real terminal. Making it puts the terminal in raw
+// mode and clears it; every way out puts it back as it was: the destructor,
+// exit() through atexit, and SIGTERM, SIGHUP, SIGINT and SIGQUIT, after
+// which the signal ends the program as it would have. The program draws on
+// the normal screen, not the alternate one, so that its last lines stay
+// above the shell prompt as they did on DOS; the prompt follows below the
+// last text of the screen (renderer::leave).
+//
+// Keys are read as a key_source: the bytes are decoded as they come, and a
+// partial escape sequence is taken as final after escape_timeout.
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "console/key_decoder.h"
+#include "console/key_source.h"
+#include "console/renderer.h"
+#include "console/screen.h"
+
+namespace korvat {
+
+// Call first: 0 when standard input and output are both terminals;
+// otherwise writes "<program>: standard input and output must be a terminal"
+// on standard error and gives the exit status 1.
+int check_terminal(std::string_view program);
+
+class terminal : public key_source {
+public:
+    static constexpr std::chrono::milliseconds escape_timeout{30};
+
+    // Enters raw mode on standard input, claims the signals and clears the
+    // screen. Throws std::system_error when the terminal cannot be set up,
+    // std::logic_error when a terminal object exists already.
+    explicit terminal(const screen& display);
+    ~terminal() override;
+    terminal(const terminal&) = delete;
+    terminal& operator=(const terminal&) = delete;
+
+    // Draws what changed in the screen model since the last frame.
+    void render();
+
+    std::string poll_key() override;      // renders first; never blocks
+    void wait_for_key() override;         // renders, then sleeps in poll(2)
+    void discard_keys() override;
+    void pause(std::chrono::milliseconds duration) override;  // renders, then sleeps
+
+private:
+    void read_waiting();
+    bool wait_for_input(int timeout_ms);  // false: timed out
+    void check_resize();
+    void flush_if_timed_out();
+    void send(std::string_view bytes);
+
+    const screen& display_;
+    renderer renderer_;
+    key_decoder decoder_;
+    terminal_size size_;
+    std::chrono::steady_clock::time_point last_byte_{};
+};
+
+}  // namespace korvat
