@@ -27,6 +27,25 @@ public:
 
     // The first read failure that was not the end of the file, else 0.
     int read_error() const { return read_error_; }
+
+private:
+    enum stop_byte { carriage_return, nul, end_of_text, stop_bytes };
+
+    bool fill();
+    std::size_t next_stop();
+    void skip_line_feed();
+
+    file_system& files_;
+    file_handle handle_;
+    std::vector<char> buffer_;
+    std::size_t position_ = 0;  // the next byte to take
+    std::size_t filled_ = 0;    // bytes of buffer_ that hold data
+    // Where each stop byte next occurs at or after position_ (filled_ when it
+    // does not), so that every byte is searched for each of them only once.
+    std::size_t next_[stop_bytes] = {};
+    bool searched_[stop_bytes] = {};
+    bool at_end_ = false;
+    int read_error_ = 0;
 };
 
 }  // namespace korvat

@@ -1,6 +1,7 @@
 #pragma once
 // Writes the lines of the work file through a large buffer: each line's
-// bytes unchanged, then CR LF, and nothing added at the end.
+// bytes unchanged, then CR LF, and nothing added at the end. The destructor
+// writes nothing: what the buffer still holds is written by flush().
 
 #include <cstddef>
 #include <string_view>
@@ -22,6 +23,15 @@ public:
     int flush();
 
     int write_error() const { return write_error_; }
+
+private:
+    int write_through(std::string_view bytes);
+
+    file_system& files_;
+    file_handle handle_;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
+    int write_error_ = 0;
 };
 
 }  // namespace korvat

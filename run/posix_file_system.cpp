@@ -1,0 +1,166 @@
+#include "run/posix_file_system.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "run/dos_error.h"
+#include "run/dos_names.h"
+#include "run/posix_lookup.h"
+
+namespace korvat {
+
+namespace {
+
+#ifdef RENAME_NOREPLACE
+constexpr unsigned no_replace_flag = RENAME_NOREPLACE;
+#else
+constexpr unsigned no_replace_flag = 1;  // the kernel's value
+#endif
+
+bool read_only(const struct stat& status) { return (status.st_mode & S_IWUSR) == 0; }
+
+// Opens an entry found on disk and checks that it is a regular file that
+// the mode allows; nothing is changed in the file when the check fails.
+int open_regular(const located_name& where, int flags, unique_fd& file) {
+    // O_NONBLOCK keeps a pipe from blocking the open; it means nothing to a regular file.
+    const int fd = ::openat(where.directory.get(), where.entry.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return dos_error_of_errno(errno);
+    file = unique_fd(fd);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) return dos_error_of_errno(errno);
+    if (!S_ISREG(status.st_mode)) return dos_error::path_file_access_error;
+    if ((flags & O_ACCMODE) != O_RDONLY && read_only(status)) return dos_error::path_file_access_error;
+    return 0;
+}
+
+int create_file(const located_name& where, file_handle& handle) {
+    const int fd = ::openat(where.directory.get(), where.wanted.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return dos_error_of_errno(errno);
+    handle = fd;
+    return 0;
+}
+
+int empty_existing_file(const located_name& where, file_handle& handle) {
+    unique_fd file;
+    if (const int failure = open_regular(where, O_WRONLY, file)) return failure;
+    if (::ftruncate(file.get(), 0) != 0) return dos_error_of_errno(errno);
+    handle = file.release();
+    return 0;
+}
+
+// Both ways refuse to replace a name that exists, even one made meanwhile.
+int rename_without_replacing(const located_name& from, const located_name& to) {
+    const int old_directory = from.directory.get(), new_directory = to.directory.get();
+    const char *old_name = from.entry.c_str(), *new_name = to.wanted.c_str();
+#ifdef SYS_renameat2
+    if (::syscall(SYS_renameat2, old_directory, old_name, new_directory, new_name, no_replace_flag) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return dos_error_of_errno(errno);
+#endif
+    // The file system refuses the flag: a hard link fails on an existing name.
+    if (::linkat(old_directory, old_name, new_directory, new_name, 0) != 0) return dos_error_of_errno(errno);
+    if (::unlinkat(old_directory, old_name, 0) != 0) {
+        const int failure = errno;
+        ::unlinkat(new_directory, new_name, 0);
+        return dos_error_of_errno(failure);
+    }
+    return 0;
+}
+
+int entry_status(const located_name& where, struct stat& status) {
+    if (::fstatat(where.directory.get(), where.entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return dos_error_of_errno(errno);
+    return 0;
+}
+
+}  // namespace
+
+int posix_file_system::open_for_reading(std::string_view name, file_handle& handle, std::string& disk_name) {
+    located_name where;
+    if (const int failure = locate(name, where)) return failure;
+    if (where.entry.empty()) return dos_error::file_not_found;
+    unique_fd file;
+    if (const int failure = open_regular(where, O_RDONLY, file)) return failure;
+    disk_name = dos_spelling(where.dos_part, where.entry);
+    handle = file.release();
+    return 0;
+}
+
+int posix_file_system::open_for_writing(std::string_view name, file_handle& handle) {
+    located_name where;
+    if (const int failure = locate(name, where)) return failure;
+    return where.entry.empty() ? create_file(where, handle) : empty_existing_file(where, handle);
+}
+
+int posix_file_system::read(file_handle handle, std::span<char> buffer, std::size_t& got) {
+    for (;;) {
+        const ssize_t count = ::read(handle, buffer.data(), buffer.size());
+        if (count >= 0) {
+            got = static_cast<std::size_t>(count);
+            return 0;
+        }
+        if (errno != EINTR) return dos_error_of_errno(errno);
+    }
+}
+
+int posix_file_system::write(file_handle handle, std::span<const char> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(handle, bytes.data(), bytes.size());
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return dos_error_of_errno(errno);
+        }
+        if (count == 0) return dos_error::disk_full;
+        bytes = bytes.subspan(static_cast<std::size_t>(count));
+    }
+    return 0;
+}
+
+int posix_file_system::sync(file_handle handle) {
+    if (::fsync(handle) == 0 || errno == EINVAL) return 0;  // EINVAL: nothing to flush on such a file
+    return dos_error_of_errno(errno);
+}
+
+int posix_file_system::close(file_handle handle) {
+    // After EINTR the descriptor is gone all the same on Linux.
+    if (::close(handle) == 0 || errno == EINTR) return 0;
+    return dos_error_of_errno(errno);
+}
+
+int posix_file_system::remove(std::string_view name) {
+    located_name where;
+    if (const int failure = locate(name, where)) return failure;
+    if (where.entry.empty()) return dos_error::file_not_found;
+    struct stat status {};
+    if (const int failure = entry_status(where, status)) return failure;
+    if (S_ISDIR(status.st_mode)) return dos_error::path_file_access_error;
+    if (!S_ISLNK(status.st_mode) && read_only(status)) return dos_error::path_file_access_error;
+    if (::unlinkat(where.directory.get(), where.entry.c_str(), 0) != 0) return dos_error_of_errno(errno);
+    return 0;
+}
+
+int posix_file_system::rename(std::string_view from, std::string_view to) {
+    located_name old_name, new_name;
+    if (const int failure = locate(from, old_name)) return failure;
+    if (old_name.entry.empty()) return dos_error::file_not_found;
+    if (const int failure = locate(to, new_name)) return failure;
+    if (!new_name.entry.empty()) return dos_error::file_already_exists;
+    struct stat status {};
+    if (const int failure = entry_status(old_name, status)) return failure;
+    if (S_ISDIR(status.st_mode)) return dos_error::path_file_access_error;
+    return rename_without_replacing(old_name, new_name);
+}
+
+int posix_file_system::sync_directory(std::string_view name) {
+    located_name where;
+    if (const int failure = locate(name, where)) return failure;
+    if (::fsync(where.directory.get()) == 0 || errno == EINVAL) return 0;
+    return dos_error_of_errno(errno);
+}
+
+}  // namespace korvat

@@ -1,0 +1,29 @@
+#pragma once
+// The file system of this machine behind DOS names (see dos_names.h).
+// Relative names start at the process's current directory; handles are file
+// descriptors, opened close-on-exec.
+//
+// Only regular files are opened: a directory, device or pipe fails with 75.
+// A file without write permission for its owner is read-only, for root as
+// well: it is neither deleted nor opened for writing (75). rename never
+// replaces a file, not even one that appears during the call; a directory is
+// not renamed (75).
+
+#include "run/file_system.h"
+
+namespace korvat {
+
+class posix_file_system : public file_system {
+public:
+    int open_for_reading(std::string_view name, file_handle& handle, std::string& disk_name) override;
+    int open_for_writing(std::string_view name, file_handle& handle) override;
+    int read(file_handle handle, std::span<char> buffer, std::size_t& got) override;
+    int write(file_handle handle, std::span<const char> bytes) override;
+    int sync(file_handle handle) override;
+    int close(file_handle handle) override;
+    int remove(std::string_view name) override;
+    int rename(std::string_view from, std::string_view to) override;
+    int sync_directory(std::string_view name) override;
+};
+
+}  // namespace korvat

@@ -1,0 +1,134 @@
+#include "run/posix_lookup.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "run/dos_error.h"
+#include "run/dos_names.h"
+
+namespace korvat {
+
+unique_fd& unique_fd::operator=(unique_fd&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+unique_fd::~unique_fd() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int unique_fd::release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+int dos_error_of_errno(int number) {
+    switch (number) {
+        case 0: return dos_error::none;
+        case ENOENT: return dos_error::file_not_found;
+        case ENOTDIR:
+        case ELOOP: return dos_error::path_not_found;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return dos_error::disk_full;
+        case EMFILE:
+        case ENFILE: return dos_error::too_many_files;
+        case EEXIST:
+        case ENOTEMPTY: return dos_error::file_already_exists;
+        case EXDEV: return dos_error::rename_across_disks;
+        case ENAMETOOLONG: return dos_error::bad_file_name;
+        case EBADF: return dos_error::bad_file_number;
+        case ETXTBSY:
+        case EBUSY: return dos_error::permission_denied;  // held by another program
+        default: return dos_error::path_file_access_error;  // EACCES, EPERM, EISDIR, EROFS, EIO...
+    }
+}
+
+namespace {
+
+// Lists the directory for the entry that wanted denotes. Returns 0 with
+// entry empty when there is none.
+int search_directory(int directory, const std::string& wanted, std::string& entry) {
+    const int fd = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return dos_error_of_errno(errno);
+    DIR* listing = ::fdopendir(fd);
+    if (listing == nullptr) {
+        const int failure = errno;
+        ::close(fd);
+        return dos_error_of_errno(failure);
+    }
+    entry_choice choice(wanted);
+    errno = 0;
+    while (const dirent* item = ::readdir(listing)) {
+        if (choice.offer(item->d_name)) break;
+        errno = 0;
+    }
+    const int failure = errno;
+    ::closedir(listing);
+    if (failure != 0) return dos_error_of_errno(failure);
+    entry = choice.chosen();
+    return 0;
+}
+
+// The exact spelling is tried first, so a directory that may not be listed
+// still yields the names spelt as on disk.
+int find_entry(int directory, const std::string& wanted, std::string& entry) {
+    struct stat status {};
+    if (::fstatat(directory, wanted.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        entry = wanted;
+        return 0;
+    }
+    if (errno != ENOENT) return dos_error_of_errno(errno);
+    return search_directory(directory, wanted, entry);
+}
+
+int open_directory(int parent, const char* name, unique_fd& directory) {
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? dos_error::path_not_found : dos_error_of_errno(errno);
+    directory = unique_fd(fd);
+    return 0;
+}
+
+int enter_directory(unique_fd& directory, const std::string& part) {
+    unique_fd next;
+    if (part == "." || part == "..") {
+        if (const int failure = open_directory(directory.get(), part.c_str(), next)) return failure;
+    } else {
+        std::string entry;
+        if (const int failure = find_entry(directory.get(), disk_spelling(part), entry)) return failure;
+        if (entry.empty()) return dos_error::path_not_found;
+        if (const int failure = open_directory(directory.get(), entry.c_str(), next)) return failure;
+    }
+    directory = std::move(next);
+    return 0;
+}
+
+}  // namespace
+
+int locate(std::string_view name, located_name& where) {
+    dos_path path;
+    if (const int failure = parse_dos_name(name, path)) return failure;
+    unique_fd directory;
+    if (const int failure = open_directory(AT_FDCWD, path.from_root ? "/" : ".", directory)) return failure;
+    for (const std::string& part : path.directories) {
+        if (const int failure = enter_directory(directory, part)) return failure;
+    }
+    std::string wanted = disk_spelling(path.file);
+    std::string entry;
+    if (const int failure = find_entry(directory.get(), wanted, entry)) return failure;
+    where.directory = std::move(directory);
+    where.dos_part = std::move(path.file);
+    where.wanted = std::move(wanted);
+    where.entry = std::move(entry);
+    return 0;
+}
+
+}  // namespace korvat

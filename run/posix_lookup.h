@@ -1,0 +1,44 @@
+#pragma once
+// Finding DOS names in a Linux directory tree: walks the directory parts
+// from the root or the process's current directory, each part found by the
+// letter-case rules of dos_names.h, and finds the last part's entry.
+
+#include <string>
+#include <string_view>
+
+namespace korvat {
+
+// Owns one file descriptor and closes it when it goes.
+class unique_fd {
+public:
+    unique_fd() = default;
+    explicit unique_fd(int fd) : fd_(fd) {}
+    unique_fd(unique_fd&& other) noexcept : fd_(other.release()) {}
+    unique_fd& operator=(unique_fd&& other) noexcept;
+    unique_fd(const unique_fd&) = delete;
+    unique_fd& operator=(const unique_fd&) = delete;
+    ~unique_fd();
+
+    int get() const { return fd_; }
+    int release();
+
+private:
+    int fd_ = -1;
+};
+
+// The DOS error number for a failed POSIX call, errno given.
+int dos_error_of_errno(int number);
+
+struct located_name {
+    unique_fd directory;   // the directory that holds, or would hold, the last part
+    std::string dos_part;  // the last part in canonical DOS bytes, as given
+    std::string wanted;    // the same in its disk spelling
+    std::string entry;     // the entry found for it on disk; empty when none
+};
+
+// Resolves name. Returns 0 (whether or not the last part exists), 64 for a
+// refused name, 76 for a drive or a missing directory part, or the error of
+// a directory that cannot be opened or listed.
+int locate(std::string_view name, located_name& where);
+
+}  // namespace korvat

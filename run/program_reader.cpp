@@ -1,0 +1,98 @@
+#include "run/program_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "run/dos_error.h"
+
+namespace korvat {
+
+namespace {
+
+constexpr char carriage_return_byte = '\r';
+constexpr char line_feed_byte = '\n';
+constexpr char end_of_text_byte = '\x1a';
+constexpr char stop_byte_values[] = {carriage_return_byte, '\0', end_of_text_byte};
+
+}  // namespace
+
+program_reader::program_reader(file_system& files, file_handle handle, std::size_t buffer_size)
+    : files_(files), handle_(handle), buffer_(std::max<std::size_t>(buffer_size, 1)) {}
+
+bool program_reader::fill() {
+    if (at_end_) return false;
+    std::size_t got = 0;
+    const int failure = files_.read(handle_, buffer_, got);
+    if (failure != 0 || got == 0) {
+        if (read_error_ == 0) read_error_ = failure;
+        at_end_ = true;
+        position_ = filled_ = 0;
+        return false;
+    }
+    position_ = 0;
+    filled_ = got;
+    std::fill(std::begin(searched_), std::end(searched_), false);
+    return true;
+}
+
+// The position of the first stop byte at or after position_, or filled_.
+std::size_t program_reader::next_stop() {
+    std::size_t stop = filled_;
+    for (int kind = 0; kind < stop_bytes; ++kind) {
+        if (!searched_[kind] || next_[kind] < position_) {
+            const void* hit = std::memchr(buffer_.data() + position_, stop_byte_values[kind], filled_ - position_);
+            next_[kind] = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.data()) : filled_;
+            searched_[kind] = true;
+        }
+        stop = std::min(stop, next_[kind]);
+    }
+    return stop;
+}
+
+bool program_reader::ended() {
+    if (at_end_) return true;
+    if (position_ == filled_ && !fill()) return true;
+    if (buffer_[position_] == end_of_text_byte) at_end_ = true;
+    return at_end_;
+}
+
+// A CR that ends a line takes a directly following LF with it.
+void program_reader::skip_line_feed() {
+    if (position_ == filled_ && !fill()) return;
+    if (buffer_[position_] == line_feed_byte) ++position_;
+}
+
+int program_reader::read_line(std::string& line) {
+    const int earlier_error = read_error_;
+    auto failure_of_this_call = [&] { return read_error_ != earlier_error ? read_error_ : 0; };
+    if (ended()) return failure_of_this_call() ? failure_of_this_call() : dos_error::input_past_end;
+    line.clear();
+    bool after_line_feed = false;  // the byte taken last was an LF of this line
+    for (;;) {
+        if (position_ == filled_ && !fill()) break;
+        const std::size_t stop = next_stop();
+        if (stop > position_) {
+            line.append(buffer_.data() + position_, stop - position_);
+            after_line_feed = buffer_[stop - 1] == line_feed_byte;
+            position_ = stop;
+            if (stop == filled_) continue;
+        }
+        const char byte = buffer_[position_];
+        if (byte == end_of_text_byte) {
+            at_end_ = true;
+            break;
+        }
+        ++position_;
+        if (byte == carriage_return_byte) {
+            if (!after_line_feed) {
+                skip_line_feed();
+                break;
+            }
+            line.push_back(byte);
+        }
+        after_line_feed = false;  // a NUL, or the CR kept after an LF
+    }
+    return failure_of_this_call();
+}
+
+}  // namespace korvat

@@ -1,0 +1,46 @@
+#include "run/work_writer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace korvat {
+
+namespace {
+
+constexpr std::string_view line_end = "\r\n";
+
+}  // namespace
+
+work_writer::work_writer(file_system& files, file_handle handle, std::size_t buffer_size)
+    : files_(files), handle_(handle), buffer_(std::max(buffer_size, line_end.size())) {}
+
+int work_writer::write_through(std::string_view bytes) {
+    if (write_error_ == 0) write_error_ = files_.write(handle_, bytes);
+    return write_error_;
+}
+
+int work_writer::write_line(std::string_view text) {
+    if (write_error_ != 0) return write_error_;
+    if (text.size() + line_end.size() > buffer_.size() - used_) {
+        if (flush() != 0) return write_error_;
+        // A line longer than the buffer goes out directly, without a copy.
+        if (text.size() + line_end.size() > buffer_.size()) {
+            if (write_through(text) != 0) return write_error_;
+            text = {};
+        }
+    }
+    if (!text.empty()) std::memcpy(buffer_.data() + used_, text.data(), text.size());
+    used_ += text.size();
+    std::memcpy(buffer_.data() + used_, line_end.data(), line_end.size());
+    used_ += line_end.size();
+    return 0;
+}
+
+int work_writer::flush() {
+    if (write_error_ != 0 || used_ == 0) return write_error_;
+    write_through(std::string_view(buffer_.data(), used_));
+    used_ = 0;
+    return write_error_;
+}
+
+}  // namespace korvat

@@ -1,0 +1,199 @@
+#include "run/posix_file_system.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace korvat {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::temp_dir;
+using testing::working_directory;
+
+class posix_files : public ::testing::Test {
+protected:
+    posix_files() : inside(dir.path()) {}
+
+    // Each file holds its own path, so a read shows which one was found.
+    void make(const std::vector<std::string>& paths) {
+        for (const auto& path : paths) {
+            fs::create_directories((dir / path).parent_path());
+            dir.write_file(path, path);
+        }
+    }
+
+    // The text of the file that name opens, or "error N".
+    std::string open_and_read(std::string_view name, std::string* disk_name = nullptr) {
+        file_handle handle = -1;
+        std::string spelt;
+        if (const int error = files.open_for_reading(name, handle, spelt)) return "error " + std::to_string(error);
+        std::string text(4096, '\0');
+        std::size_t got = 0;
+        EXPECT_EQ(files.read(handle, text, got), 0);
+        text.resize(got);
+        EXPECT_EQ(files.close(handle), 0);
+        if (disk_name) *disk_name = spelt;
+        return text;
+    }
+
+    void write_new(std::string_view name, std::string_view bytes) {
+        file_handle handle = -1;
+        ASSERT_EQ(files.open_for_writing(name, handle), 0);
+        ASSERT_EQ(files.write(handle, bytes), 0);
+        ASSERT_EQ(files.sync(handle), 0);
+        ASSERT_EQ(files.close(handle), 0);
+    }
+
+    void make_read_only(std::string_view name) { fs::permissions(dir / name, fs::perms(0444)); }
+
+    temp_dir dir;
+    working_directory inside;
+    posix_file_system files;
+};
+
+struct lookup_case {
+    std::vector<std::string> on_disk;
+    std::string name;
+    std::string found;      // the file's text, or "error N"
+    std::string disk_name;  // when found
+};
+
+TEST_F(posix_files, finds_every_part_without_regard_to_letter_case) {
+    const std::vector<lookup_case> cases = {
+        {{"orders.prg"}, "ORDERS.PRG", "orders.prg", "orders.prg"},
+        {{"Orders.Prg"}, "orders.prg", "Orders.Prg", "Orders.Prg"},
+        {{"ORDERS.PRG", "orders.prg"}, "orders.prg", "orders.prg", "orders.prg"},
+        {{"ORDERS.PRG", "orders.prg"}, "Orders.Prg", "ORDERS.PRG", "ORDERS.PRG"},
+        {{"orders.PRG", "Orders.prg"}, "ORDERS.PRG", "Orders.prg", "Orders.prg"},
+        {{"Sub/orders.prg"}, "SUB\\ORDERS.PRG", "Sub/orders.prg", "orders.prg"},
+        {{"sub/DEEP/x.prg"}, "Sub/deep\\X.PRG", "sub/DEEP/x.prg", "x.prg"},
+        {{"SUB/a.prg", "sub/a.prg"}, "Sub\\A.PRG", "SUB/a.prg", "a.prg"},
+        {{"sub/x.prg"}, ".\\SUB\\..\\sub\\.\\X.PRG", "sub/x.prg", "x.prg"},
+        {{"ORDERS.PRG"}, "ORDERS  .PRG", "ORDERS.PRG", "ORDERS.PRG"},
+        {{"ORDERS"}, "orders.", "ORDERS", "ORDERS"},
+        {{"orders.prg"}, "ORDERS.PR", "error 53", ""},
+        {{"orders.prg"}, "NODIR\\ORDERS.PRG", "error 76", ""},
+        {{"orders.prg"}, "ORDERS.PRG\\X", "error 76", ""},
+        {{"orders.prg"}, "C:ORDERS.PRG", "error 76", ""},
+        {{"orders.prg"}, "ORDERSXYZ.PRG", "error 64", ""},
+        {{"orders.prg"}, "ORD.ERS.PRG", "error 64", ""},
+        {{"sub/x.prg"}, "SUB", "error 75", ""},
+    };
+    for (const lookup_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_dir case_dir;
+        working_directory here(case_dir.path());
+        for (const auto& path : c.on_disk) {
+            fs::create_directories((case_dir / path).parent_path());
+            case_dir.write_file(path, path);
+        }
+        std::string disk_name;
+        EXPECT_EQ(open_and_read(c.name, &disk_name), c.found);
+        EXPECT_EQ(disk_name, c.disk_name);
+    }
+}
+
+TEST_F(posix_files, a_leading_separator_starts_at_the_root) {
+    EXPECT_EQ(files.sync_directory("\\ANY.TXT"), 0);
+    EXPECT_EQ(files.sync_directory("/ANY.TXT"), 0);
+    EXPECT_EQ(files.sync_directory("\\NODIR123\\ANY.TXT"), 76);
+}
+
+TEST_F(posix_files, a_new_file_takes_the_given_spelling) {
+    write_new("NEW.$$$", "one");
+    write_new("Mixed.Txt", "two");
+    write_new("\x81" "BER.\xe1", "three");  // code page 437 ü and ß
+    EXPECT_EQ(dir.listing(), "Mixed.Txt\nNEW.$$$\n\xc3\xbc" "BER.\xc3\x9f\n");
+    EXPECT_EQ(dir.read_file("\xc3\xbc" "BER.\xc3\x9f"), "three");
+    std::string disk_name;
+    EXPECT_EQ(open_and_read("\x81" "ber.\xe1", &disk_name), "three");
+    EXPECT_EQ(disk_name, "\x81" "BER.\xe1");
+    EXPECT_EQ(open_and_read("\x9a" "BER.\xe1"), "error 53");  // Ü is not ü
+}
+
+TEST_F(posix_files, writing_empties_an_existing_file_in_any_case) {
+    dir.write_file("orders.$$$", "old text, longer than the new");
+    write_new("ORDERS.$$$", "new");
+    EXPECT_EQ(dir.listing(), "orders.$$$\n");
+    EXPECT_EQ(dir.read_file("orders.$$$"), "new");
+}
+
+TEST_F(posix_files, a_read_only_file_is_neither_deleted_nor_written) {
+    dir.write_file("orders.bak", "kept");
+    make_read_only("orders.bak");
+    file_handle handle = -1;
+    EXPECT_EQ(files.remove("ORDERS.BAK"), 75);
+    EXPECT_EQ(files.open_for_writing("ORDERS.BAK", handle), 75);
+    EXPECT_EQ(dir.listing(), "orders.bak\n");
+    EXPECT_EQ(dir.read_file("orders.bak"), "kept");
+    EXPECT_EQ(open_and_read("ORDERS.BAK"), "kept");  // reading is allowed
+}
+
+TEST_F(posix_files, remove_deletes_the_file_found_in_any_case) {
+    make({"orders.$$$", "SUB/Orders.Bak", "sub2/x"});
+    EXPECT_EQ(files.remove("ORDERS.$$$"), 0);
+    EXPECT_EQ(files.remove("sub\\ORDERS.BAK"), 0);
+    EXPECT_EQ(files.remove("ORDERS.$$$"), 53);
+    EXPECT_EQ(files.remove("NODIR\\ORDERS.$$$"), 76);
+    EXPECT_EQ(files.remove("SUB2"), 75);
+    EXPECT_EQ(dir.listing(), "SUB\nsub2\n");
+}
+
+TEST_F(posix_files, rename_never_replaces_a_name_in_any_case) {
+    make({"orders.prg", "Orders.Bak"});
+    EXPECT_EQ(files.rename("ORDERS.PRG", "ORDERS.BAK"), 58);
+    EXPECT_EQ(files.rename("ORDERS.PRG", "orders.PRG"), 58);  // its own name in another case
+    EXPECT_EQ(files.rename("MISSING.PRG", "NEW.PRG"), 53);
+    EXPECT_EQ(files.rename("ORDERS.PRG", "NODIR\\NEW.PRG"), 76);
+    EXPECT_EQ(files.rename("ORDERS.PRG", "TOOLONGNAME.PRG"), 64);
+    EXPECT_EQ(dir.listing(), "Orders.Bak\norders.prg\n");
+    EXPECT_EQ(dir.read_file("orders.prg"), "orders.prg");
+    EXPECT_EQ(dir.read_file("Orders.Bak"), "Orders.Bak");
+}
+
+TEST_F(posix_files, rename_gives_the_new_name_the_spelling_given) {
+    make({"orders.prg", "work.$$$", "sub/x"});
+    EXPECT_EQ(files.rename("ORDERS.PRG", "ORDERS.BAK"), 0);
+    EXPECT_EQ(files.rename("WORK.$$$", "orders.prg"), 0);
+    EXPECT_EQ(files.rename("ORDERS.BAK", "SUB\\Moved.Bak"), 0);
+    EXPECT_EQ(files.rename("SUB", "OTHER"), 75);
+    EXPECT_EQ(files.sync_directory("SUB\\MOVED.BAK"), 0);
+    EXPECT_EQ(files.sync_directory("ORDERS.PRG"), 0);
+    EXPECT_EQ(dir.listing(), "orders.prg\nsub\n");
+    EXPECT_EQ(dir.read_file("orders.prg"), "work.$$$");
+    EXPECT_EQ(dir.read_file("sub/Moved.Bak"), "orders.prg");
+}
+
+TEST_F(posix_files, only_regular_files_are_opened) {
+    make({"sub/x"});
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    file_handle handle = -1;
+    std::string disk_name;
+    EXPECT_EQ(files.open_for_reading("SUB", handle, disk_name), 75);
+    EXPECT_EQ(files.open_for_writing("SUB", handle), 75);
+    EXPECT_EQ(files.open_for_reading("PIPE", handle, disk_name), 75);  // and it does not wait for a writer
+    EXPECT_EQ(files.open_for_writing("PIPE", handle), 75);
+    EXPECT_EQ(open_and_read("SUB\\X"), "sub/x");
+}
+
+TEST_F(posix_files, handles_not_open_for_the_call_fail) {
+    make({"x.prg"});
+    file_handle handle = -1;
+    std::string disk_name;
+    ASSERT_EQ(files.open_for_reading("X.PRG", handle, disk_name), 0);
+    EXPECT_EQ(files.write(handle, std::string_view("text")), 52);
+    ASSERT_EQ(files.close(handle), 0);
+    char byte = 0;
+    std::size_t got = 0;
+    EXPECT_EQ(files.read(handle, std::span<char>(&byte, 1), got), 52);
+    EXPECT_EQ(files.close(handle), 52);
+}
+
+}  // namespace
+}  // namespace korvat
