@@ -1,0 +1,282 @@
+#include "console/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/scripted_keys.h"
+
+namespace korvat {
+namespace {
+
+using testing::extended;
+using keys = std::vector<std::string>;
+
+keys drain(key_decoder& decoder) {
+    keys result;
+    while (decoder.has_key()) result.push_back(decoder.next_key());
+    return result;
+}
+
+keys decode(std::string_view bytes) {
+    key_decoder decoder;
+    decoder.feed(bytes);
+    return drain(decoder);
+}
+
+struct sequence_case {
+    const char* family;
+    const char* key;
+    std::string bytes;
+    std::string dos;
+};
+
+std::string csi(std::string_view rest) { return "\x1b[" + std::string(rest); }
+std::string ss3(std::string_view rest) { return "\x1bO" + std::string(rest); }
+
+// One row per cell of the key table: what each terminal sends, what DOS reads.
+const sequence_case sequences[] = {
+    {"xterm", "Up", csi("A"), extended(72)},          {"xterm", "Up app", ss3("A"), extended(72)},
+    {"xterm", "Down", csi("B"), extended(80)},        {"xterm", "Down app", ss3("B"), extended(80)},
+    {"xterm", "Right", csi("C"), extended(77)},       {"xterm", "Right app", ss3("C"), extended(77)},
+    {"xterm", "Left", csi("D"), extended(75)},        {"xterm", "Left app", ss3("D"), extended(75)},
+    {"xterm", "Home", csi("H"), extended(71)},        {"xterm", "Home app", ss3("H"), extended(71)},
+    {"xterm", "Home pc-edit", csi("1~"), extended(71)},
+    {"xterm", "End", csi("F"), extended(79)},         {"xterm", "End app", ss3("F"), extended(79)},
+    {"xterm", "End pc-edit", csi("4~"), extended(79)},
+    {"xterm", "Insert", csi("2~"), extended(82)},     {"xterm", "Delete", csi("3~"), extended(83)},
+    {"xterm", "Page Up", csi("5~"), extended(73)},    {"xterm", "Page Down", csi("6~"), extended(81)},
+    {"xterm", "F1", ss3("P"), extended(59)},          {"xterm", "F1 old", csi("11~"), extended(59)},
+    {"xterm", "F2", ss3("Q"), extended(60)},          {"xterm", "F2 old", csi("12~"), extended(60)},
+    {"xterm", "F3", ss3("R"), extended(61)},          {"xterm", "F3 old", csi("13~"), extended(61)},
+    {"xterm", "F4", ss3("S"), extended(62)},          {"xterm", "F4 old", csi("14~"), extended(62)},
+    {"xterm", "F5", csi("15~"), extended(63)},        {"xterm", "F6", csi("17~"), extended(64)},
+    {"xterm", "F7", csi("18~"), extended(65)},        {"xterm", "F8", csi("19~"), extended(66)},
+    {"xterm", "F9", csi("20~"), extended(67)},        {"xterm", "F10", csi("21~"), extended(68)},
+    {"xterm", "F11", csi("23~"), extended(133)},      {"xterm", "F12", csi("24~"), extended(134)},
+    {"xterm", "Ctrl-Left", csi("1;5D"), extended(115)},
+    {"xterm", "Ctrl-Left modifyCursorKeys=1", csi("5D"), extended(115)},
+    {"xterm", "Ctrl-Left modifyCursorKeys=0", ss3("5D"), extended(115)},
+    {"xterm", "Ctrl-Left modifyCursorKeys=3", csi(">1;5D"), extended(115)},
+    {"xterm", "Ctrl-Right", csi("1;5C"), extended(116)},
+    {"xterm", "Ctrl-Home", csi("1;5H"), extended(119)},
+    {"xterm", "Ctrl-End", csi("1;5F"), extended(117)},
+    {"xterm", "Alt+x", "\x1bx", extended(45)},        {"xterm", "Enter", "\r", "\r"},
+    {"xterm", "Backspace 7F", "\x7f", "\b"},          {"xterm", "Backspace 08", "\b", "\b"},
+    {"xterm", "Tab", "\t", "\t"},                     {"xterm", "Shift-Tab", csi("Z"), extended(15)},
+    {"xterm", "Ctrl-C", "\x03", "\x03"},
+
+    {"tmux", "Up", csi("A"), extended(72)},           {"tmux", "Down", ss3("B"), extended(80)},
+    {"tmux", "Right", csi("C"), extended(77)},        {"tmux", "Left", csi("D"), extended(75)},
+    {"tmux", "Home", csi("1~"), extended(71)},        {"tmux", "End", csi("4~"), extended(79)},
+    {"tmux", "Insert", csi("2~"), extended(82)},      {"tmux", "Delete", csi("3~"), extended(83)},
+    {"tmux", "Page Up", csi("5~"), extended(73)},     {"tmux", "Page Down", csi("6~"), extended(81)},
+    {"tmux", "F1", ss3("P"), extended(59)},           {"tmux", "F2", ss3("Q"), extended(60)},
+    {"tmux", "F3", ss3("R"), extended(61)},           {"tmux", "F4", ss3("S"), extended(62)},
+    {"tmux", "F5", csi("15~"), extended(63)},         {"tmux", "F10", csi("21~"), extended(68)},
+    {"tmux", "F11", csi("23~"), extended(133)},       {"tmux", "F12", csi("24~"), extended(134)},
+    {"tmux", "Ctrl-Left", csi("1;5D"), extended(115)},
+    {"tmux", "Ctrl-Right", csi("1;5C"), extended(116)},
+    {"tmux", "Ctrl-Home", csi("1;5H"), extended(119)},
+    {"tmux", "Ctrl-End", csi("1;5F"), extended(117)},
+    {"tmux", "Alt+a", "\x1b" "a", extended(30)},      {"tmux", "Enter", "\r", "\r"},
+    {"tmux", "Backspace", "\x7f", "\b"},              {"tmux", "Tab", "\t", "\t"},
+    {"tmux", "Shift-Tab", csi("Z"), extended(15)},    {"tmux", "Ctrl-C", "\x03", "\x03"},
+
+    {"linux", "Up", csi("A"), extended(72)},          {"linux", "Down", csi("B"), extended(80)},
+    {"linux", "Right", csi("C"), extended(77)},       {"linux", "Left", csi("D"), extended(75)},
+    {"linux", "Home", csi("1~"), extended(71)},       {"linux", "End", csi("4~"), extended(79)},
+    {"linux", "Insert", csi("2~"), extended(82)},     {"linux", "Delete", csi("3~"), extended(83)},
+    {"linux", "Page Up", csi("5~"), extended(73)},    {"linux", "Page Down", csi("6~"), extended(81)},
+    {"linux", "F1", csi("[A"), extended(59)},         {"linux", "F2", csi("[B"), extended(60)},
+    {"linux", "F3", csi("[C"), extended(61)},         {"linux", "F4", csi("[D"), extended(62)},
+    {"linux", "F5", csi("[E"), extended(63)},         {"linux", "F6", csi("17~"), extended(64)},
+    {"linux", "F11", csi("23~"), extended(133)},      {"linux", "F12", csi("24~"), extended(134)},
+    {"linux", "Alt+m", "\x1bm", extended(50)},        {"linux", "Enter", "\r", "\r"},
+    {"linux", "Backspace", "\x7f", "\b"},             {"linux", "Tab", "\t", "\t"},
+    {"linux", "Shift-Tab", "\x1b\t", extended(15)},   {"linux", "Ctrl-C", "\x03", "\x03"},
+
+    {"rxvt", "Up", csi("A"), extended(72)},           {"rxvt", "Down", ss3("B"), extended(80)},
+    {"rxvt", "Right", csi("C"), extended(77)},        {"rxvt", "Left", ss3("D"), extended(75)},
+    {"rxvt", "Home", csi("7~"), extended(71)},        {"rxvt", "End", csi("8~"), extended(79)},
+    {"rxvt", "Insert", csi("2~"), extended(82)},      {"rxvt", "Delete", csi("3~"), extended(83)},
+    {"rxvt", "Page Up", csi("5~"), extended(73)},     {"rxvt", "Page Down", csi("6~"), extended(81)},
+    {"rxvt", "F1", csi("11~"), extended(59)},         {"rxvt", "F4", csi("14~"), extended(62)},
+    {"rxvt", "F5", csi("15~"), extended(63)},         {"rxvt", "F10", csi("21~"), extended(68)},
+    {"rxvt", "F11", csi("23~"), extended(133)},       {"rxvt", "F12", csi("24~"), extended(134)},
+    {"rxvt", "Ctrl-Left", ss3("d"), extended(115)},   {"rxvt", "Ctrl-Right", ss3("c"), extended(116)},
+    {"rxvt", "Ctrl-Home", csi("7^"), extended(119)},  {"rxvt", "Ctrl-End", csi("8^"), extended(117)},
+    {"rxvt", "Alt+z", "\x1bz", extended(44)},         {"rxvt", "Enter", "\r", "\r"},
+    {"rxvt", "Backspace", "\b", "\b"},                {"rxvt", "Tab", "\t", "\t"},
+    {"rxvt", "Shift-Tab", csi("Z"), extended(15)},    {"rxvt", "Ctrl-C", "\x03", "\x03"},
+
+    // The other DOS codes, where a terminal sends the key at all.
+    {"other", "Shift-F1", csi("1;2P"), extended(84)}, {"other", "Shift-F10", csi("21;2~"), extended(93)},
+    {"other", "Shift-F11", csi("23;2~"), extended(135)},
+    {"other", "Shift-F12", csi("24;2~"), extended(136)},
+    {"other", "Ctrl-F1", csi("1;5P"), extended(94)},  {"other", "Ctrl-F10", csi("21;5~"), extended(103)},
+    {"other", "Ctrl-F11", csi("23;5~"), extended(137)},
+    {"other", "Ctrl-F12", csi("24;5~"), extended(138)},
+    {"other", "Alt-F1", csi("1;3P"), extended(104)},  {"other", "Alt-F10", csi("21;3~"), extended(113)},
+    {"other", "Alt-F11", csi("23;3~"), extended(139)},
+    {"other", "Alt-F12", csi("24;3~"), extended(140)},
+    {"other", "Ctrl-PgUp", csi("5;5~"), extended(132)},
+    {"other", "Ctrl-PgUp rxvt", csi("5^"), extended(132)},
+    {"other", "Ctrl-PgDn", csi("6;5~"), extended(118)},
+    {"other", "Ctrl-Up", csi("1;5A"), extended(141)}, {"other", "Ctrl-Up rxvt", ss3("a"), extended(141)},
+    {"other", "Ctrl-Down", csi("1;5B"), extended(145)},
+    {"other", "Ctrl-Ins", csi("2;5~"), extended(146)},
+    {"other", "Ctrl-Del", csi("3;5~"), extended(147)},
+    {"other", "Ctrl-Del rxvt", csi("3^"), extended(147)},
+    {"other", "Ctrl-Shift-Del rxvt", csi("3@"), extended(147)},
+    {"other", "Alt-Home", csi("1;3H"), extended(151)},
+    {"other", "Alt-Up", csi("1;3A"), extended(152)},
+    {"other", "Alt-PgUp", csi("5;3~"), extended(153)},
+    {"other", "Alt-Left", csi("1;3D"), extended(155)},
+    {"other", "Meta-Left", csi("1;9D"), extended(155)},
+    {"other", "Alt-Right", csi("1;3C"), extended(157)},
+    {"other", "Alt-End", csi("1;3F"), extended(159)},
+    {"other", "Alt-Down", csi("1;3B"), extended(160)},
+    {"other", "Alt-PgDn", csi("6;3~"), extended(161)},
+    {"other", "Alt-Ins", csi("2;3~"), extended(162)},
+    {"other", "Alt-Del", csi("3;3~"), extended(163)},
+    {"other", "Alt-1", "\x1b" "1", extended(120)},    {"other", "Alt-9", "\x1b" "9", extended(128)},
+    {"other", "Alt-0", "\x1b" "0", extended(129)},    {"other", "Alt--", "\x1b-", extended(130)},
+    {"other", "Alt-=", "\x1b=", extended(131)},       {"other", "Ctrl-Enter", "\n", "\n"},
+    {"other", "Shift-Up", csi("1;2A"), extended(72)}, {"other", "Shift-Left rxvt", csi("d"), extended(75)},
+    {"other", "Shift-Ins rxvt", csi("2$"), extended(82)},
+    {"other", "Shift-F3 rxvt", csi("25~"), extended(86)},
+    {"other", "Shift-F10 rxvt", csi("34~"), extended(93)},
+    {"other", "Ctrl-Shift-F3 rxvt", csi("25^"), extended(96)},
+};
+
+TEST(key_decoder, sends_of_each_terminal_read_as_dos_keys) {
+    for (const sequence_case& c : sequences) {
+        SCOPED_TRACE(std::string(c.family) + " " + c.key);
+        key_decoder decoder;
+        decoder.feed(c.bytes);
+        EXPECT_EQ(drain(decoder), keys{c.dos});
+        EXPECT_FALSE(decoder.waiting());
+    }
+}
+
+TEST(key_decoder, alt_letters_follow_the_keyboard_rows) {
+    const int scan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                          49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+    for (int i = 0; i < 26; ++i) {
+        for (char letter : {static_cast<char>('a' + i), static_cast<char>('A' + i)}) {
+            SCOPED_TRACE(letter);
+            key_decoder decoder;
+            decoder.feed(std::string("\x1b") + letter);
+            decoder.timeout();  // ESC O may yet become SS3
+            EXPECT_EQ(drain(decoder), keys{extended(static_cast<unsigned char>(scan[i]))});
+        }
+    }
+}
+
+TEST(key_decoder, printable_bytes_are_keys_of_their_own) {
+    EXPECT_EQ(decode("aZ 9~"), (keys{"a", "Z", " ", "9", "~"}));
+    EXPECT_EQ(decode(std::string("\x01\x1a\x1c", 3)), (keys{"\x01", "\x1a", "\x1c"}));
+    EXPECT_EQ(decode(std::string(1, '\0')), keys{extended(3)});
+}
+
+TEST(key_decoder, lone_escape_is_esc_only_after_the_timeout) {
+    key_decoder decoder;
+    decoder.feed("\x1b");
+    EXPECT_TRUE(decoder.waiting());
+    EXPECT_FALSE(decoder.has_key());
+    decoder.timeout();
+    EXPECT_EQ(drain(decoder), keys{"\x1b"});
+    EXPECT_FALSE(decoder.waiting());
+}
+
+TEST(key_decoder, escape_escape_gives_esc_at_once_and_waits_on_the_second) {
+    key_decoder decoder;
+    decoder.feed("\x1b\x1b");
+    EXPECT_EQ(drain(decoder), keys{"\x1b"});
+    EXPECT_TRUE(decoder.waiting());
+    decoder.timeout();
+    EXPECT_EQ(drain(decoder), keys{"\x1b"});
+    decoder.feed("\x1b\x1b[A");  // Esc, then Up
+    EXPECT_EQ(drain(decoder), (keys{"\x1b", extended(72)}));
+}
+
+TEST(key_decoder, sequence_split_across_feeds_is_one_key) {
+    key_decoder decoder;
+    for (std::string_view part : {"\x1b", "[", "1;", "5", "D"}) {
+        EXPECT_FALSE(decoder.has_key());
+        decoder.feed(part);
+    }
+    EXPECT_EQ(drain(decoder), keys{extended(115)});
+    decoder.feed("\xc3");
+    decoder.feed("\xa9");
+    EXPECT_EQ(drain(decoder), keys{"\x82"});
+}
+
+TEST(key_decoder, escape_with_a_control_key_is_esc_then_that_key) {
+    EXPECT_EQ(decode("\x1b\r"), (keys{"\x1b", "\r"}));
+    EXPECT_EQ(decode("\x1b\x03"), (keys{"\x1b", "\x03"}));
+    EXPECT_EQ(decode("\x1b\x7f"), (keys{"\x1b", "\b"}));
+}
+
+TEST(key_decoder, timeout_tells_alt_o_and_alt_bracket_from_ss3_and_csi) {
+    key_decoder decoder;
+    decoder.feed("\x1bO");
+    EXPECT_TRUE(decoder.waiting());
+    decoder.timeout();
+    EXPECT_EQ(drain(decoder), keys{extended(24)});
+    decoder.feed("\x1b[");
+    decoder.timeout();  // Alt-[ has no DOS code
+    decoder.feed("x");
+    EXPECT_EQ(drain(decoder), keys{"x"});
+}
+
+TEST(key_decoder, unknown_sequences_vanish_without_eating_the_next_key) {
+    const std::pair<std::string, keys> cases[] = {
+        {csi("99~") + "a", keys{"a"}},
+        {csi("12;40R") + "b", keys{"b"}},         // a cursor report, not Shift-F3
+        {csi("?1;2c") + "c", keys{"c"}},          // a device attributes reply
+        {csi("<0;3;4M") + "d", keys{"d"}},        // a mouse report
+        {csi("E") + ss3("x") + "e", keys{"e"}},   // keypad 5, an unknown SS3
+        {csi("1;5") + "\x03", keys{"\x03"}},      // a control byte ends the sequence
+        {csi("1;5") + csi("A"), keys{extended(72)}},
+        {csi(std::string(100, '1') + "~") + "f", keys{"f"}},
+        {csi("[Z") + "g", keys{"g"}},
+        {"\x1b!h", keys{"h"}},                    // Alt with no DOS code
+    };
+    for (const auto& [bytes, expected] : cases) {
+        SCOPED_TRACE(bytes.substr(1));
+        EXPECT_EQ(decode(bytes), expected);
+    }
+}
+
+TEST(key_decoder, typed_utf8_becomes_the_code_page_byte_or_nothing) {
+    const std::pair<std::string, keys> cases[] = {
+        {"\xc3\xa9", keys{"\x82"}},               // e acute
+        {"\xe2\x94\x80", keys{"\xc4"}},           // box drawing horizontal
+        {"\xc3\x9f", keys{"\xe1"}},               // sharp s
+        {"\xe2\x82\xac" "a", keys{"a"}},          // euro sign: no byte
+        {"\xe2\x98\xba" "a", keys{"a"}},          // the glyph of byte 1 would be Ctrl-A
+        {"\xff\x80\xc0\xaf" "b", keys{"b"}},      // invalid and overlong
+        {"\xed\xa0\x80" "c", keys{"c"}},          // a surrogate
+        {"\xc3" "d", keys{"d"}},                  // cut short
+        {"\x1b\xc3\xa9" "e", keys{"e"}},          // Alt with a non-ASCII letter
+    };
+    for (const auto& [bytes, expected] : cases) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(decode(bytes), expected);
+    }
+}
+
+TEST(key_decoder, reset_forgets_queue_and_partial_sequence) {
+    key_decoder decoder;
+    decoder.feed("ab\x1b[1;");
+    decoder.reset();
+    EXPECT_FALSE(decoder.waiting());
+    decoder.feed("5D");
+    EXPECT_EQ(drain(decoder), (keys{"5", "D"}));
+}
+
+}  // namespace
+}  // namespace korvat

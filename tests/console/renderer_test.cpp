@@ -1,0 +1,143 @@
+#include "console/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace korvat {
+namespace {
+
+const std::string clear = "\x1b[0m\x1b[H\x1b[2J";
+const std::string hide = "\x1b[?25l";
+const std::string show = "\x1b[?25h";
+const std::string underline = "\x1b[3 q";
+const std::string block = "\x1b[1 q";
+constexpr terminal_size full_size{25, 80};
+
+std::string at(int row, int column) {
+    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+// A renderer that has drawn the model once, so that the next frame is a diff.
+struct renderer_diff : ::testing::Test {
+    screen display;
+    renderer draw;
+    void SetUp() override { draw.frame(display, full_size); }
+    std::string next() { return draw.frame(display, full_size); }
+};
+
+TEST(renderer_first_frame, clears_and_draws_every_cell_that_is_not_blank) {
+    screen display;
+    display.write_text("AB");
+    display.move_cursor(25, 79);
+    display.write_text("yz");
+    renderer draw;
+    EXPECT_EQ(draw.frame(display, full_size), clear + hide + "AB" + at(25, 79) + "yz");
+}
+
+TEST_F(renderer_diff, unchanged_frame_sends_nothing) {
+    EXPECT_EQ(next(), "");
+    display.move_cursor(9, 9);  // a hidden cursor is not drawn
+    EXPECT_EQ(next(), "");
+}
+
+TEST_F(renderer_diff, changed_cells_only_with_one_position_per_run) {
+    display.move_cursor(5, 10);
+    display.write_text("x");
+    EXPECT_EQ(next(), at(5, 10) + "x");
+    display.move_cursor(7, 3);
+    display.write_text("abc");
+    display.move_cursor(7, 8);
+    display.write_text("d");
+    EXPECT_EQ(next(), at(7, 3) + "abc" + at(7, 8) + "d");
+}
+
+TEST_F(renderer_diff, positions_again_after_column_80) {
+    display.move_cursor(3, 80);
+    display.put_glyph('x');
+    display.put_glyph('y');  // wraps onto row 4
+    EXPECT_EQ(next(), at(3, 80) + "x" + at(4, 1) + "y");
+}
+
+TEST_F(renderer_diff, box_and_shade_glyphs_go_out_as_utf8) {
+    display.move_cursor(2, 1);
+    for (unsigned char byte : {218, 196, 191, 179, 192, 217, 178}) display.put_glyph(byte);
+    EXPECT_EQ(next(), at(2, 1) + "\u250c\u2500\u2510\u2502\u2514\u2518\u2593");
+}
+
+TEST_F(renderer_diff, cursor_is_placed_shaped_shown_and_hidden) {
+    display.move_cursor(10, 12);
+    display.show_cursor(cursor_shape::underline);
+    EXPECT_EQ(next(), at(10, 12) + underline + show);
+    display.show_cursor(cursor_shape::block);
+    EXPECT_EQ(next(), block);
+    display.move_cursor(10, 81);  // a pending wrap shows in column 80
+    EXPECT_EQ(next(), at(10, 80));
+    display.hide_cursor();
+    EXPECT_EQ(next(), hide);
+}
+
+TEST_F(renderer_diff, visible_cursor_is_hidden_while_cells_change) {
+    display.move_cursor(10, 12);
+    display.show_cursor(cursor_shape::underline);
+    next();
+    display.move_cursor(2, 2);
+    display.write_text("q");
+    display.move_cursor(10, 12);
+    EXPECT_EQ(next(), hide + at(2, 2) + "q" + at(10, 12) + show);
+}
+
+TEST_F(renderer_diff, each_new_bell_is_one_bel) {
+    display.ring_bell();
+    display.ring_bell();
+    EXPECT_EQ(next(), "\a\a");
+    EXPECT_EQ(next(), "");
+}
+
+TEST_F(renderer_diff, redraw_all_draws_everything_again) {
+    display.move_cursor(2, 2);
+    display.write_text("k");
+    next();
+    draw.redraw_all();
+    EXPECT_EQ(next(), clear + at(2, 2) + "k");
+}
+
+TEST_F(renderer_diff, small_terminal_gets_a_notice_then_a_full_redraw) {
+    display.move_cursor(2, 2);
+    display.write_text("k");
+    next();
+    const std::string notice = "Please make the window at least 80 columns wide and 25 rows high";
+    EXPECT_EQ(draw.frame(display, {24, 80}), hide + clear + notice);
+    EXPECT_EQ(draw.frame(display, {24, 80}), "");
+    EXPECT_EQ(draw.frame(display, {30, 40}), hide + clear + notice.substr(0, 40));
+    EXPECT_EQ(draw.frame(display, {40, 100}), clear + at(2, 2) + "k");
+}
+
+TEST(renderer_leave, puts_the_prompt_below_text_and_cursor) {
+    struct row {
+        const char* name;
+        int text_row;  // 0: no text
+        int cursor_row, cursor_column;
+        std::string expected_move;
+    };
+    const row rows[] = {
+        {"empty screen", 0, 1, 1, at(1, 1)},
+        {"cursor at the start of the row after the text", 3, 4, 1, at(3, 1) + "\r\n"},
+        {"cursor rows below the text", 3, 9, 1, at(8, 1) + "\r\n"},
+        {"cursor within a row", 3, 7, 5, at(7, 1) + "\r\n"},
+        {"text below the cursor", 24, 5, 1, at(24, 1) + "\r\n"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        screen display;
+        if (r.text_row > 0) {
+            display.move_cursor(r.text_row, 2);
+            display.write_text("text");
+        }
+        display.move_cursor(r.cursor_row, r.cursor_column);
+        EXPECT_EQ(renderer{}.leave(display), "\x1b[0m" + r.expected_move + "\x1b[0 q" + show);
+    }
+}
+
+}  // namespace
+}  // namespace korvat
