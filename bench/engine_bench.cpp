@@ -91,6 +91,21 @@ const rename_table& table_of(const rename_tables& tables, char type) {
     return type == 'U' ? tables.update : type == 'I' ? tables.inquiry : tables.report;
 }
 
+// What the rewriter benchmarks cost without the rewriting: each line copied
+// into the reused current line, as the reader hands it over.
+void line_copy_alone(benchmark::State& state) {
+    const std::vector<std::string> lines = split_lines(sample_program('U'));
+    std::string current;
+    for (auto _ : state) {
+        for (const std::string& line : lines) {
+            current.assign(line);
+            benchmark::DoNotOptimize(current.data());
+        }
+    }
+    state.SetBytesProcessed(processed(state, sample_program('U').size()));
+}
+BENCHMARK(line_copy_alone)->Unit(benchmark::kMillisecond);
+
 // Each line is copied into the reused current line first, as the reader
 // hands it over; the extra lines of a filter block are counted, not written.
 void module_rewriter_alone(benchmark::State& state) {
