@@ -22,7 +22,9 @@ public:
 
     // Replaces line with the next line, reusing its storage. Returns 0, or
     // 62 when ended() was true (line and position untouched), or the error
-    // of a failed read.
+    // of a read that failed during this call (line then holds the bytes
+    // taken before the failure; untouched when it failed before any). A NUL
+    // between an LF and a CR parts them: that CR ends the line.
     int read_line(std::string& line);
 
     // The first read failure that was not the end of the file, else 0.
