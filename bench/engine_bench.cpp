@@ -49,6 +49,8 @@ void plain_copy(benchmark::State& state) {
 }
 BENCHMARK(plain_copy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The reader and the writer over buffers of 64 KiB, 256 KiB and 1 MiB (the
+// size the run uses): the buffer that stays in the cache may win.
 void program_reader_alone(benchmark::State& state) {
     const std::string& program = sample_program('U');
     write_file("READSRC.PRG", program);
@@ -58,7 +60,7 @@ void program_reader_alone(benchmark::State& state) {
         file_handle handle = 0;
         std::string disk_name;
         check(files.open_for_reading("READSRC.PRG", handle, disk_name) == 0, state, "open failed");
-        program_reader reader(files, handle);
+        program_reader reader(files, handle, static_cast<std::size_t>(state.range(0)));
         std::size_t lines = 0;
         while (!reader.ended()) {
             reader.read_line(line);
@@ -69,7 +71,7 @@ void program_reader_alone(benchmark::State& state) {
     }
     state.SetBytesProcessed(processed(state, program.size()));
 }
-BENCHMARK(program_reader_alone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(program_reader_alone)->Arg(64 << 10)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void work_writer_alone(benchmark::State& state) {
     const std::vector<std::string> lines = split_lines(sample_program('U'));
@@ -78,14 +80,14 @@ void work_writer_alone(benchmark::State& state) {
     for (auto _ : state) {
         file_handle handle = 0;
         check(files.open_for_writing("WRITEDST.$$$", handle) == 0, state, "open failed");
-        work_writer writer(files, handle);
+        work_writer writer(files, handle, static_cast<std::size_t>(state.range(0)));
         for (const std::string& line : lines) writer.write_line(line);
         check(writer.flush() == 0, state, "flush failed");
         files.close(handle);
     }
     state.SetBytesProcessed(processed(state, sample_program('U').size()));
 }
-BENCHMARK(work_writer_alone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(work_writer_alone)->Arg(64 << 10)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const rename_table& table_of(const rename_tables& tables, char type) {
     return type == 'U' ? tables.update : type == 'I' ? tables.inquiry : tables.report;
