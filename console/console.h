@@ -34,7 +34,9 @@ public:
     std::string wait_key();
 
     // "? ", one edited line, one item taken from it; "Redo from start" for
-    // anything but exactly one item. Throws program_break on Ctrl-C.
+    // anything but exactly one item. The cursor shows only while it waits for
+    // a key (underline: overwrite, block: insert). Throws program_break on
+    // Ctrl-C after the break dialogue; keys_exhausted from a key source passes.
     std::string input_answer();
 
 private:
