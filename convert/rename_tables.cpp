@@ -17,7 +17,8 @@ rename_table::rename_table(std::span<const std::string_view> generic_names, std:
     : names_(generic_names) {
     entries_.reserve(generic_names.size());
     std::size_t index = 1;
-    for (std::string_view name : generic_names) entries_.push_back({std::string(name), numbered_name(name_stem, index++)});
+    for (std::string_view name : generic_names)
+        entries_.push_back({std::string(name), numbered_name(name_stem, index++)});
 }
 
 rename_tables build_rename_tables(std::string_view name_stem, const conversion_profile& profile) {

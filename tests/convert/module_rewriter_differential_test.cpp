@@ -34,8 +34,10 @@ reference_result reference_rewrite(std::string line, const rename_table& table, 
     for (const rename_entry& entry : table.entries()) {
         if (line.find("procedure " + entry.generic_name) != npos)
             return {rule::declaration, {"procedure " + entry.new_name}};
-        if (const std::size_t at = line.find("do " + entry.generic_name); at != npos)
-            return {rule::call, {line.substr(0, at + 3) + entry.new_name + line.substr(at + 3 + entry.generic_name.size())}};
+        if (const std::size_t at = line.find("do " + entry.generic_name); at != npos) {
+            const std::string rest = line.substr(at + 3 + entry.generic_name.size());
+            return {rule::call, {line.substr(0, at + 3) + entry.new_name + rest}};
+        }
     }
     return {rule::none, {line}};
 }
@@ -74,7 +76,8 @@ piece_groups pieces_for(const rename_table& table, const std::string& stem) {
     }
     std::vector<std::string> stems{stem, stem.substr(0, stem.size() - 1), stem + "X", upper_case(stem)};
     std::vector<std::string> filler{" ", "  ", "&& ", "* ", "x", "with 2", "1", "rec", "all", "'", "(", "_", "\xb3"};
-    return {{patterns, own, foreign, stems, others, filler}, std::discrete_distribution<std::size_t>{30, 25, 10, 12, 3, 20}};
+    return {{patterns, own, foreign, stems, others, filler},
+            std::discrete_distribution<std::size_t>{30, 25, 10, 12, 3, 20}};
 }
 
 // A fifth of the pieces repeat an earlier one, so that one name is often

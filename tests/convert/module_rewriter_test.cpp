@@ -39,6 +39,7 @@ TEST(module_rewriter, first_rule_that_finds_its_pattern_is_the_only_one) {
         {update, "ORDERS", "PROCEDURE ORDERS && do addrec", {"PROCEDURE ORDERS00"}},
         {update, "ORDERS", "do addrec && PROCEDURE ORDERS", {"PROCEDURE ORDERS00"}},
         {update, "ORDERS", "set filter to &filt_str PROCEDURE ORDERS", {"PROCEDURE ORDERS00"}},
+        {update, "ORDERS", "PROCEDURE MAIN && PROCEDURE ORDERS", {"PROCEDURE ORDERS00"}},
         {update, "ORDERS", "use a.ndx, b.ndx", {"use a.ntx, b.ndx"}},
         {update, "ORDERS", "x.nd.ndx", {"x.nd.ntx"}},
         // An already converted filter block grows again by its third line.
@@ -62,8 +63,8 @@ TEST(module_rewriter, lowest_entry_wins_and_its_declaration_before_its_call) {
 
 TEST(module_rewriter, near_misses_stay_unchanged) {
     for (std::string_view line :
-         {"PROCEDURE ADDREC", "Do addrec", "do  addrec", "doaddrec", "do addre", "procedure  addrec", "procedureaddrec",
-          "PROCEDURE ORDER", "procedure ORDERS", "PROCEDURE  ORDERS", "SET FILTER TO &filt_str",
+         {"PROCEDURE ADDREC", "Do addrec", "do  addrec", "doaddrec", "do addre", "procedure  addrec",
+          "procedureaddrec", "PROCEDURE ORDER", "procedure ORDERS", "PROCEDURE  ORDERS", "SET FILTER TO &filt_str",
           "set filter to &filt_st", "set filter to filt_str", "use x.NDX", "use x.nd", "use xndx", "do", "d",
           "procedure", "do ADDREC", "* nothing to see here"}) {
         SCOPED_TRACE(line);
