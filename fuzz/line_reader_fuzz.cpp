@@ -1,0 +1,79 @@
+// The program reader against a byte-at-a-time reading of the line rules,
+// through buffers of every size and reads that come back short.
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fuzz/memory_file.h"
+#include "run/program_reader.h"
+
+namespace {
+
+using korvat::fuzzing::memory_file;
+
+// The rules taken one byte at a time over the whole text, as plainly as
+// they can be written.
+std::vector<std::string> reference_lines(std::string_view bytes) {
+    std::size_t end = bytes.find('\x1a');
+    if (end != std::string_view::npos) bytes = bytes.substr(0, end);
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::string line;
+        bool after_kept_lf = false;
+        while (at < bytes.size()) {
+            char byte = bytes[at++];
+            if (byte == '\r' && !after_kept_lf) {
+                if (at < bytes.size() && bytes[at] == '\n') ++at;
+                break;
+            }
+            after_kept_lf = byte == '\n';
+            if (byte != '\0') line += byte;
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::vector<std::string> read_all(std::string_view bytes, std::size_t buffer_size, std::size_t read_limit) {
+    memory_file file(bytes, read_limit);
+    korvat::file_handle handle = 0;
+    std::string disk_name;
+    file.open_for_reading("FUZZ.PRG", handle, disk_name);
+    korvat::program_reader reader(file, handle, buffer_size);
+    std::vector<std::string> lines;
+    std::string line = "kept";
+    while (!reader.ended()) {
+        if (reader.read_line(line) != 0) std::abort();
+        lines.push_back(line);
+        if (lines.size() > bytes.size() + 1) std::abort();  // a line per byte at most
+    }
+    // Past the end the line is left as it was and the end stays the end.
+    std::string before = line;
+    if (reader.read_line(line) != 62 || line != before || !reader.ended() || reader.read_error() != 0)
+        std::abort();
+    return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string> expected = reference_lines(bytes);
+    // Every buffer size from 1 up; past a few hundred bytes a sample of them.
+    std::vector<std::size_t> sizes;
+    for (std::size_t s = 1; s <= size + 1 && (s <= 64 || size <= 256); ++s) sizes.push_back(s);
+    for (std::size_t s = 128; s <= size + 1; s *= 2) sizes.push_back(s);
+    sizes.push_back(size + 1);
+    sizes.push_back(std::size_t{1} << 20);
+    for (std::size_t buffer_size : sizes) {
+        if (read_all(bytes, buffer_size, bytes.size() + 1) != expected) std::abort();
+    }
+    // A file system that hands out fewer bytes than asked for.
+    for (std::size_t limit : {1, 2, 3, 7}) {
+        if (read_all(bytes, 16, limit) != expected) std::abort();
+    }
+    return 0;
+}

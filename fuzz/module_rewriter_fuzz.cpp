@@ -1,0 +1,70 @@
+// The one-pass module rewriter against the rules applied one pattern and
+// one table entry at a time, for every table of both profiles.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "convert/module_rewriter.h"
+#include "convert/rename_tables.h"
+#include "profiles/conversion_profile.h"
+
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+
+// The rules in their order; the first whose pattern is found is applied.
+std::vector<std::string> reference_rewrite(std::string& line, const korvat::rename_table& table,
+                                           const std::string& stem) {
+    if (line.find("PROCEDURE " + stem) != npos) {
+        line = "PROCEDURE " + stem + "00";
+        return {};
+    }
+    if (line.find("set filter to &filt_str") != npos) {
+        line = "      endif";
+        return {"      set filter to", "      if '' <> trim(filt_str)", "        set filter to &filt_str"};
+    }
+    if (std::size_t at = line.find(".ndx"); at != npos) {
+        line.replace(at, 4, ".ntx");
+        return {};
+    }
+    for (const korvat::rename_entry& entry : table.entries()) {
+        if (line.find("procedure " + entry.generic_name) != npos) {
+            line = "procedure " + entry.new_name;
+            return {};
+        }
+        if (std::size_t at = line.find("do " + entry.generic_name); at != npos) {
+            line.replace(at + 3, entry.generic_name.size(), entry.new_name);
+            return {};
+        }
+    }
+    return {};
+}
+
+void check(const std::string& line, const korvat::rename_table& table, const std::string& stem) {
+    std::string expected_line = line;
+    const std::vector<std::string> expected_ahead = reference_rewrite(expected_line, table, stem);
+    std::string got_line = line;
+    auto ahead = korvat::rewrite_module_line(got_line, table, stem);
+    if (got_line != expected_line || ahead.size() != expected_ahead.size()) std::abort();
+    for (std::size_t i = 0; i < ahead.size(); ++i)
+        if (ahead[i] != expected_ahead[i]) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    const std::string stem = input.ConsumeRandomLengthString(12);
+    const std::string line = input.ConsumeRemainingBytesAsString();
+    for (const korvat::conversion_profile* profile : {&korvat::korvat_profile, &korvat::korvat1_profile}) {
+        const std::string cut = stem.substr(0, profile->stem_length);
+        const korvat::rename_tables tables = korvat::build_rename_tables(cut, *profile);
+        for (const korvat::rename_table* table : {&tables.update, &tables.inquiry, &tables.report})
+            check(line, *table, cut);
+    }
+    return 0;
+}

@@ -1,0 +1,125 @@
+// Every call the file layer makes during one conversion fails in turn. For
+// each failure the original text must still be complete under the program
+// file's name or as the backup, a work file that is left must hold the
+// whole converted text, and the screen must tell the user exactly that.
+
+#include <vector>
+
+#include "run/dos_error.h"
+#include "tests/run/reliability_harness.h"
+#include "tests/support/failing_file_system.h"
+
+namespace korvat::testing {
+namespace {
+
+// Large enough for several reads and writes through the 1 MB buffers.
+const sample_program program = update_program(std::size_t{2} << 20 | 12345);
+const std::string stale_work = "stale work file\r\n";
+const std::string stale_backup = "stale backup\r\n";
+
+struct call_fault {
+    fs_call kind;
+    const char* name;
+    int error;  // what the kernel might say at this call
+};
+
+const std::vector<call_fault> faults = {
+    {fs_call::open_for_reading, "open_for_reading", dos_error::path_file_access_error},
+    {fs_call::open_for_writing, "open_for_writing", dos_error::too_many_files},
+    {fs_call::read, "read", dos_error::path_file_access_error},
+    {fs_call::write, "write", dos_error::disk_full},
+    {fs_call::sync, "sync", dos_error::path_file_access_error},
+    {fs_call::close, "close", dos_error::disk_full},
+    {fs_call::remove, "remove", dos_error::path_file_access_error},
+    {fs_call::rename, "rename", dos_error::illegal_function_call},
+    {fs_call::sync_directory, "sync_directory", dos_error::path_file_access_error},
+};
+
+// One conversion of ORDERS as an Update program, with stale files from an
+// earlier run. The Enter after the type key ends a failure report; without
+// a report it is an empty answer to the more-files question, asked again.
+void prepare(isolated_run& one, bool name_asked_twice) {
+    one.dir.write_file("ORDERS.PRG", program.original);
+    one.dir.write_file("ORDERS.$$$", stale_work);
+    one.dir.write_file("ORDERS.BAK", stale_backup);
+    one.keys.type_line("ORDERS");
+    if (name_asked_twice) one.keys.type_line("ORDERS");
+    one.keys.type("u");
+    one.keys.press(key_enter);
+    one.keys.type_line("n");
+}
+
+std::size_t clean_calls(fs_call kind) {
+    isolated_run one;
+    failing_file_system files(one.disk);
+    prepare(one, false);
+    EXPECT_EQ(one.run(files), 0);
+    EXPECT_EQ(one.dir.listing(), "ORDERS.BAK\nORDERS.PRG\n");
+    EXPECT_TRUE(same_text(one.file("ORDERS.PRG"), program.converted));
+    return files.calls(kind);
+}
+
+// What the files say happened, and what the screen must say about it.
+void check_outcome(const isolated_run& one, const call_fault& fault, const screen& shown) {
+    const std::string prg = one.file("ORDERS.PRG"), bak = one.file("ORDERS.BAK"), work = one.file("ORDERS.$$$");
+    ASSERT_TRUE(prg == program.original || bak == program.original) << "the original text is lost";
+    for (const std::string* left : {&prg, &bak, &work})
+        EXPECT_TRUE(*left == std::string(missing) || *left == program.original || *left == program.converted ||
+                    *left == stale_backup)
+            << "a file holds an incomplete or unexpected text of " << left->size() << " bytes";
+    const bool committed = prg == program.converted && bak == program.original && work == missing;
+    if (committed) {
+        EXPECT_EQ(text_at(shown, 12, 10), "Are there any more PRG files to convert (Y/N)?: ?") << dump(shown);
+        return;
+    }
+    // A stale backup that could not be deleted makes the first rename fail.
+    const int error = bak == stale_backup ? dos_error::file_already_exists : fault.error;
+    EXPECT_EQ(text_at(shown, 12, 22), "Conversion of ORDERS.PRG failed: " + std::string(dos_error_name(error)))
+        << dump(shown);
+    std::vector<std::string> told;
+    told.push_back(prg == program.original ? "ORDERS.PRG is unchanged." : "The original text is in ORDERS.BAK.");
+    if (work == program.converted) told.push_back("The converted text is in ORDERS.$$$.");
+    for (std::size_t i = 0; i < told.size(); ++i)
+        EXPECT_EQ(text_at(shown, 14 + static_cast<int>(i), 22), told[i]) << dump(shown);
+    if (told.size() == 1) {
+        EXPECT_EQ(text_at(shown, 15, 22), "") << dump(shown);
+    }
+    EXPECT_EQ(text_at(shown, 16, 22), "Hit any key to continue.");
+    EXPECT_NE(work, stale_work) << "a stale work file must not pass for the converted text";
+}
+
+TEST(reliability_commit, every_failing_call_keeps_the_original_and_says_what_happened) {
+    for (const call_fault& fault : faults) {
+        const std::size_t calls = clean_calls(fault.kind);
+        for (std::size_t n = 1; n <= calls; ++n) {
+            SCOPED_TRACE(std::string(fault.name) + " call " + std::to_string(n) + " of " + std::to_string(calls));
+            isolated_run one;
+            failing_file_system files(one.disk);
+            files.fail_call(n, fault.error, fault.kind);
+            // Only the open of the program file brings the name question back.
+            const bool asked_twice = fault.kind == fs_call::open_for_reading && n == 1;
+            prepare(one, asked_twice);
+            try {
+                EXPECT_EQ(one.run(files), 0);
+            } catch (const keys_exhausted&) {
+                ADD_FAILURE() << "the run asked for more keys than a conversion needs\n" << dump(one.display);
+            }
+            EXPECT_TRUE(files.has_failed());
+            // The key after the type key: the failure report, or the next question.
+            check_outcome(one, fault, one.at_key(asked_twice ? 15 : 8));
+        }
+    }
+}
+
+TEST(reliability_commit, clean_run_makes_every_kind_of_call) {
+    // Guards the loop above: a seam that is never called would test nothing.
+    for (const call_fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        EXPECT_GE(clean_calls(fault.kind), 1u);
+    }
+    EXPECT_GE(clean_calls(fs_call::read), 3u);
+    EXPECT_GE(clean_calls(fs_call::write), 3u);
+}
+
+}  // namespace
+}  // namespace korvat::testing

@@ -1,0 +1,245 @@
+// Faults that the kernel itself raises, and names that something else takes
+// while a conversion runs. Each checks the files byte for byte afterwards
+// and what the screen told the user.
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "tests/run/reliability_harness.h"
+
+namespace korvat::testing {
+namespace {
+
+const sample_program small = update_program(200);
+
+// Where the failure report stands when the key after the type key is taken.
+constexpr std::size_t report_key = 8;
+
+void convert_orders_once(isolated_run& one) {
+    one.keys.type_line("ORDERS");
+    one.keys.type("u");
+    one.keys.press(key_enter);  // ends the failure report
+    one.keys.type_line("n");
+}
+
+// The report's rows: the failure at 12, where the texts are at 14 and 15.
+void expect_report(const screen& shown, const std::vector<std::string>& lines) {
+    const int rows[] = {12, 14, 15};
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(text_at(shown, rows[i], 22), i < lines.size() ? lines[i] : "") << dump(shown);
+    EXPECT_EQ(text_at(shown, 16, 22), "Hit any key to continue.") << dump(shown);
+}
+
+// Program files the kernel will not let us read: the name question comes
+// again without a report, and nothing is created or changed.
+TEST(reliability_faults, program_file_that_cannot_be_read_is_asked_for_again) {
+    struct unreadable {
+        const char* what;
+        void (*make)(const std::filesystem::path&);
+        const char* report;  // row 13 from column 25
+    };
+    const std::vector<unreadable> cases = {
+        {"a directory",
+         [](const std::filesystem::path& p) {
+             std::filesystem::create_directory(p);
+             std::filesystem::create_directory(p / "inside");
+         },
+         ""},
+        {"a named pipe without a writer", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+         ""},
+        // A link to nothing names a missing file, and is reported as one.
+        {"a dangling symbolic link", [](const std::filesystem::path& p) { std::filesystem::create_symlink("nowhere", p); },
+         "Program file ORDERS does not exist"},
+    };
+    for (const unreadable& c : cases) {
+        SCOPED_TRACE(c.what);
+        isolated_run one;
+        c.make(one.dir / "ORDERS.PRG");
+        const std::string before = one.dir.listing();
+        one.keys.type_line("ORDERS");
+        // Waiting at the name question again, or for the key that ends the report.
+        EXPECT_THROW(one.run(), keys_exhausted);
+        EXPECT_EQ(one.dir.listing(), before);
+        EXPECT_EQ(text_at(one.display, 13, 25), c.report) << dump(one.display);
+        if (*c.report == '\0') {
+            EXPECT_TRUE(shows_at(one.display, 10, 12, "Please enter then name of your dBase program: ? "))
+                << dump(one.display);
+        }
+    }
+}
+
+TEST(reliability_faults, program_file_without_read_permission_is_asked_for_again) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its permissions say";
+    isolated_run one;
+    one.dir.write_file("ORDERS.PRG", small.original);
+    ASSERT_EQ(chmod((one.dir / "ORDERS.PRG").c_str(), 0200), 0);
+    one.keys.type_line("ORDERS");
+    EXPECT_THROW(one.run(), keys_exhausted);
+    EXPECT_EQ(one.dir.listing(), "ORDERS.PRG\n");
+    EXPECT_EQ(text_at(one.display, 13), "") << dump(one.display);
+}
+
+// A directory where the converter wants to create a file: it is neither
+// deleted nor entered, and the original stays where it is.
+TEST(reliability_faults, directory_in_place_of_a_file_to_create) {
+    struct taken {
+        const char* name;
+        std::vector<std::string> report;
+        std::string work;  // the work file afterwards
+    };
+    const std::vector<taken> cases = {
+        {"ORDERS.$$$",
+         {"Conversion of ORDERS.PRG failed: Path/File access error", "ORDERS.PRG is unchanged."},
+         ""},
+        {"ORDERS.BAK",
+         {"Conversion of ORDERS.PRG failed: File already exists", "ORDERS.PRG is unchanged.",
+          "The converted text is in ORDERS.$$$."},
+         small.converted},
+    };
+    for (const taken& c : cases) {
+        SCOPED_TRACE(c.name);
+        isolated_run one;
+        one.dir.write_file("ORDERS.PRG", small.original);
+        std::filesystem::create_directory(one.dir / c.name);
+        one.dir.write_file(std::string(c.name) + "/KEEP.TXT", "keep me");
+        convert_orders_once(one);
+
+        EXPECT_EQ(one.run(), 0);
+
+        expect_report(one.at_key(report_key), c.report);
+        EXPECT_EQ(one.file("ORDERS.PRG"), small.original);
+        EXPECT_EQ(one.file(std::string(c.name) + "/KEEP.TXT"), "keep me");
+        if (!c.work.empty()) {
+            EXPECT_EQ(one.file("ORDERS.$$$"), c.work);
+        }
+        EXPECT_EQ(one.dir.listing(), c.work.empty() ? "ORDERS.$$$\nORDERS.PRG\n" : "ORDERS.$$$\nORDERS.BAK\nORDERS.PRG\n");
+    }
+}
+
+// Creates a file under a rename's new name just before the rename, as
+// another program might between the deletion of the stale files and the
+// commit.
+class intruding_file_system : public file_system {
+public:
+    intruding_file_system(file_system& inner, int before_rename, std::filesystem::path intruder)
+        : inner_(inner), before_rename_(before_rename), intruder_(std::move(intruder)) {}
+
+    int open_for_reading(std::string_view n, file_handle& h, std::string& d) override { return inner_.open_for_reading(n, h, d); }
+    int open_for_writing(std::string_view n, file_handle& h) override { return inner_.open_for_writing(n, h); }
+    int read(file_handle h, std::span<char> b, std::size_t& got) override { return inner_.read(h, b, got); }
+    int write(file_handle h, std::span<const char> b) override { return inner_.write(h, b); }
+    int sync(file_handle h) override { return inner_.sync(h); }
+    int close(file_handle h) override { return inner_.close(h); }
+    int remove(std::string_view n) override { return inner_.remove(n); }
+    int rename(std::string_view from, std::string_view to) override {
+        if (++renames_ == before_rename_) std::ofstream(intruder_, std::ios::binary) << "another program's text\r\n";
+        return inner_.rename(from, to);
+    }
+    int sync_directory(std::string_view n) override { return inner_.sync_directory(n); }
+
+private:
+    file_system& inner_;
+    int before_rename_;
+    std::filesystem::path intruder_;
+    int renames_ = 0;
+};
+
+TEST(reliability_faults, file_appearing_under_a_new_name_is_never_replaced) {
+    struct intrusion {
+        int before_rename;
+        const char* intruder;  // spelt as the other program spells it
+        std::vector<std::string> report;
+        std::string program_file;  // ORDERS.PRG afterwards
+    };
+    const std::string intruder_text = "another program's text\r\n";
+    const std::vector<intrusion> cases = {
+        {1, "ORDERS.BAK",
+         {"Conversion of ORDERS.PRG failed: File already exists", "ORDERS.PRG is unchanged.",
+          "The converted text is in ORDERS.$$$."},
+         small.original},
+        {1, "orders.bak",
+         {"Conversion of ORDERS.PRG failed: File already exists", "ORDERS.PRG is unchanged.",
+          "The converted text is in ORDERS.$$$."},
+         small.original},
+        {2, "Orders.Prg",
+         {"Conversion of ORDERS.PRG failed: File already exists", "The original text is in ORDERS.BAK.",
+          "The converted text is in ORDERS.$$$."},
+         std::string(missing)},
+    };
+    for (const intrusion& c : cases) {
+        SCOPED_TRACE(std::string(c.intruder) + " before rename " + std::to_string(c.before_rename));
+        isolated_run one;
+        one.dir.write_file("ORDERS.PRG", small.original);
+        intruding_file_system files(one.disk, c.before_rename, one.dir / c.intruder);
+        convert_orders_once(one);
+
+        EXPECT_EQ(one.run(files), 0);
+
+        expect_report(one.at_key(report_key), c.report);
+        EXPECT_EQ(one.file(c.intruder), intruder_text);
+        EXPECT_EQ(one.file("ORDERS.$$$"), small.converted);
+        EXPECT_EQ(one.file("ORDERS.PRG"), c.program_file);
+        if (c.before_rename == 2) {
+            EXPECT_EQ(one.file("ORDERS.BAK"), small.original);
+        }
+    }
+}
+
+// The kernel refuses to let the work file grow past a file-size limit, as
+// on a full disk. The run goes in a child process so the limit and the
+// ignored SIGXFSZ stay there; the child sends the report's rows back.
+TEST(reliability_faults, file_size_limit_fails_the_write_and_keeps_the_original) {
+    isolated_run one;
+    const sample_program large = update_program(std::size_t{3} << 20);
+    one.dir.write_file("ORDERS.PRG", large.original);
+    convert_orders_once(one);
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(channel[0]);
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{.rlim_cur = 1 << 20, .rlim_max = 1 << 20};
+        int status = setrlimit(RLIMIT_FSIZE, &limit) == 0 ? 0 : 3;
+        if (status == 0) {
+            try {
+                status = one.run() == 0 ? 0 : 4;
+            } catch (...) {
+                status = 5;
+            }
+        }
+        const screen& shown = one.at_key(report_key);
+        std::string rows;
+        for (int row : {12, 14, 15, 16}) rows += text_at(shown, row, 22) + "\n";
+        if (write(channel[1], rows.data(), rows.size()) != static_cast<ssize_t>(rows.size())) status = 6;
+        _exit(status);
+    }
+    close(channel[1]);
+    std::string rows;
+    char buffer[512];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) rows.append(buffer, static_cast<std::size_t>(got));
+    close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    EXPECT_EQ(rows,
+              "Conversion of ORDERS.PRG failed: Disk full\n"
+              "ORDERS.PRG is unchanged.\n"
+              "\n"
+              "Hit any key to continue.\n");
+    EXPECT_TRUE(same_text(one.file("ORDERS.PRG"), large.original));
+    EXPECT_EQ(one.dir.listing(), "ORDERS.PRG\n");  // the incomplete work file is gone
+}
+
+}  // namespace
+}  // namespace korvat::testing
