@@ -15,7 +15,7 @@ TEST_F(run_test, read_only_stale_backup_keeps_the_original_in_place) {
     dir.write_file("ORDERS.PRG", original);
     dir.write_file("ORDERS.BAK", "older backup\r\n");
     ASSERT_EQ(chmod((dir / "ORDERS.BAK").c_str(), 0444), 0);
-    keys.type_line("orders");
+    keys.type_line("ORDERS");
     keys.type("u");
     keys.type("x");  // ends the failure report
     keys.type_line("n");
@@ -35,7 +35,7 @@ TEST_F(run_test, read_only_stale_work_file_fails_the_conversion_and_keeps_it) {
     dir.write_file("ORDERS.PRG", original);
     dir.write_file("ORDERS.$$$", "left over\r\n");
     ASSERT_EQ(chmod((dir / "ORDERS.$$$").c_str(), 0444), 0);
-    keys.type_line("orders");
+    keys.type_line("ORDERS");
     keys.type("u");
     keys.type("x");
     keys.type_line("n");
@@ -53,7 +53,7 @@ TEST_F(run_test, read_only_stale_work_file_fails_the_conversion_and_keeps_it) {
 
 TEST_F(run_test, normal_commit_shows_completion_and_leaves_no_work_file) {
     dir.write_file("ORDERS.PRG", original);
-    keys.type_line("orders");
+    keys.type_line("ORDERS");
     keys.type("u");
     keys.type_line("n");
     EXPECT_EQ(run(), 0);

@@ -11,10 +11,10 @@ const std::string plain = crlf({"* a line no rule changes", "? 'hello'"});
 TEST_F(run_test, converts_two_files_asking_the_type_for_the_first_only) {
     dir.write_file("ORDERS.PRG", crlf({"PROCEDURE ORDERS", "   do addrec"}));
     dir.write_file("ORDINQ.PRG", crlf({"PROCEDURE ORDINQ", "   do addrec"}));
-    keys.type_line("orders");
+    keys.type_line("ORDERS");
     keys.type("u");
     keys.type_line("y");
-    keys.type_line("ordinq");
+    keys.type_line("ORDINQ");
     keys.type_line("n");
 
     EXPECT_EQ(run(), 0);
@@ -30,7 +30,7 @@ TEST_F(run_test, converts_two_files_asking_the_type_for_the_first_only) {
 
     // The second name is asked below the more-files question, which stays.
     const screen& second = at_key(first_key_where([](const screen& shot) {
-        return shows_at(shot, 10, 58, "? o") && shows_at(shot, 12, 10, "Are there any more");
+        return shows_at(shot, 10, 58, "? O") && shows_at(shot, 12, 10, "Are there any more");
     }));
     EXPECT_TRUE(shows_at(second, 12, 10, "Are there any more PRG files to convert (Y/N)?: ? y")) << dump(second);
 
@@ -43,8 +43,10 @@ TEST_F(run_test, converts_two_files_asking_the_type_for_the_first_only) {
     EXPECT_EQ(text_at(display, 12, 10), "Conversion of Genifer programs to Clipper format is complete.");
     EXPECT_EQ(display.cursor_row(), 13);
     EXPECT_EQ(display.cursor_column(), 1);
-    for (int row = 1; row <= 24; ++row)
-        if (row != 12) EXPECT_EQ(text_at(display, row), "") << "row " << row;
+    for (int row = 1; row <= 24; ++row) {
+        if (row == 12) continue;
+        EXPECT_EQ(text_at(display, row), "") << "row " << row;
+    }
 }
 
 TEST_F(run_test, reports_a_missing_program_and_asks_again) {
@@ -62,11 +64,12 @@ TEST_F(run_test, reports_a_missing_program_and_asks_again) {
     std::size_t report = first_key_showing(14, 30, "Hit any key to try again.");
     const screen& shown = at_key(report);
     EXPECT_EQ(text_at(shown, 13, 25), "Program file nosuch does not exist");
-    EXPECT_EQ(text_at(shown, 10, 58), "NOSUCH.PRG");
+    // The echo covers only as much of the longer name before it as it needs.
+    EXPECT_EQ(text_at(shown, 10, 58), "NOSUCH.PRGRAM.PRG");
     const screen& after = at_key(report + 1);
     EXPECT_EQ(text_at(after, 13), "");
     EXPECT_EQ(text_at(after, 14), "");
-    EXPECT_EQ(text_at(after, 10), "           Please enter then name of your dBase program: ?");
+    EXPECT_EQ(text_at(after, 10, 12), "Please enter then name of your dBase program: ?              RG");
     EXPECT_EQ(dir.read_file("ORDERS.BAK"), plain);
 }
 
@@ -119,7 +122,8 @@ TEST_F(run_test, more_files_answer_is_compared_whole_after_trimming) {
     // Asked anew on a cleared area for each answer, the accepted ones included.
     std::size_t questions = 0;
     for (const screen& shot : keys.snapshots())
-        if (text_at(shot, 12, 10) == "Are there any more PRG files to convert (Y/N)?: ?" && text_at(shot, 13) == "")
+        if (text_at(shot, 12, 10) == "Are there any more PRG files to convert (Y/N)?: ?" &&
+            shot.cursor_column() == 60 && text_at(shot, 13) == "")
             ++questions;
     EXPECT_EQ(questions, 5u);
     EXPECT_TRUE(dir.exists("SECOND.BAK"));
@@ -150,11 +154,11 @@ TEST_F(run_test, lower_case_file_keeps_its_name_beside_a_capital_backup) {
 
 TEST_F(run_test, second_conversion_replaces_the_first_backup) {
     dir.write_file("ORDERS.PRG", crlf({"   set filter to &filt_str"}));
-    for (int pass = 0; pass < 2; ++pass) {
-        keys.type_line("orders");
-        keys.type("u");
-        keys.type_line(pass == 0 ? "y" : "n");
-    }
+    keys.type_line("orders");
+    keys.type("u");
+    keys.type_line("y");
+    keys.type_line("orders");
+    keys.type_line("n");
     EXPECT_EQ(run(), 0);
     const std::string once = crlf({"      set filter to", "      if '' <> trim(filt_str)",
                                    "        set filter to &filt_str", "      endif"});

@@ -32,7 +32,12 @@ protected:
         return run(files, profile);
     }
     int run(file_system& through, const conversion_profile& profile = korvat_profile) {
-        return run_conversions(con, through, profile, fixed_time);
+        try {
+            return run_conversions(con, through, profile, fixed_time);
+        } catch (const keys_exhausted&) {
+            ADD_FAILURE() << "the run waited for a key the script does not have:\n" << dump(display);
+            return -1;
+        }
     }
 
     // The screen when the n-th key (from 0) was taken.

@@ -1,0 +1,115 @@
+// Both programs in a real terminal (tmux at 80x25) converting the sample
+// applications: the screen at the key moments, the files byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/temp_dir.h"
+#include "tests/support/tmux_session.h"
+
+namespace korvat::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path source_dir = KORVAT_SOURCE_DIR;
+const fs::path bin_dir = KORVAT_BIN_DIR;
+
+std::string file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void copy_programs(const fs::path& from, const temp_dir& to) {
+    for (const auto& entry : fs::directory_iterator(from))
+        if (entry.path().extension() == ".PRG") fs::copy_file(entry.path(), to / entry.path().filename().string());
+}
+
+const std::string top_edge = "┌" + [] {
+    std::string rule;
+    for (int i = 0; i < 78; ++i) rule += "─";
+    return rule;
+}() + "┐";
+
+struct conversion_case {
+    const char* name;
+    const char* type_key;
+    std::vector<const char*> menu_answers;
+};
+
+class korvat_in_tmux : public ::testing::TestWithParam<conversion_case> {};
+
+TEST_P(korvat_in_tmux, converts_a_sample_program) {
+    const conversion_case& c = GetParam();
+    temp_dir dir;
+    copy_programs(source_dir / "examples" / "sample", dir);
+    tmux_session term((bin_dir / "korvat").string(), dir.path());
+
+    ASSERT_TRUE(term.wait_for_text("Please enter then name of your dBase program: ?")) << term.screen_text();
+    auto banner = term.capture();
+    EXPECT_EQ(banner[0], top_edge);
+    // The title from column 16: behind the edge glyph (three bytes) and 14 cells.
+    EXPECT_EQ(banner[1].find("KORVAT: Convert GENIFER Ver. 2.0 to CLIPPER S'87"), std::string("│").size() + 14);
+    EXPECT_EQ(banner[1].rfind("│", 0), 0u);
+
+    term.send_text(c.name);
+    term.send_keys({"Enter"});
+    ASSERT_TRUE(term.wait_for_text("Please enter the program type as follows:")) << term.screen_text();
+    term.send_text(c.type_key);
+    for (const char* answer : c.menu_answers) {
+        ASSERT_TRUE(term.wait_for_text("a (M)enu program or a (P)rocedure?")) << term.screen_text();
+        term.send_text(answer);
+        term.send_keys({"Enter"});
+    }
+    ASSERT_TRUE(term.wait_for_text("Are there any more PRG files to convert (Y/N)?: ?")) << term.screen_text();
+    term.send_text("N");
+    term.send_keys({"Enter"});
+    EXPECT_EQ(term.wait_for_exit(), std::optional<int>(0)) << term.screen_text();
+    EXPECT_TRUE(term.wait_for_line(12, "         Conversion of Genifer programs to Clipper format is complete."))
+        << term.screen_text();
+
+    std::string program = std::string(c.name) + ".PRG";
+    EXPECT_EQ(dir.read_file(std::string(c.name) + ".BAK"), file_bytes(source_dir / "examples" / "sample" / program));
+    EXPECT_EQ(dir.read_file(program), file_bytes(source_dir / "tests" / "e2e" / "expected" / program));
+    EXPECT_FALSE(dir.exists(std::string(c.name) + ".$$$"));
+}
+
+INSTANTIATE_TEST_SUITE_P(sample_application, korvat_in_tmux,
+                         ::testing::Values(conversion_case{"ORDERS", "u", {}}, conversion_case{"ORDINQ", "I", {}},
+                                           conversion_case{"ORDREP", "r", {}},
+                                           conversion_case{"ORDMENU", "m", {"P", "m"}}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(korvat1_in_tmux, converts_an_earlier_program_under_the_cut_name) {
+    temp_dir dir;
+    copy_programs(source_dir / "examples" / "earlier", dir);
+    tmux_session term((bin_dir / "korvat1").string(), dir.path());
+
+    ASSERT_TRUE(term.wait_for_text("Please enter then name of your dBase program: ?")) << term.screen_text();
+    auto banner = term.capture();
+    EXPECT_EQ(banner[0], top_edge);
+    EXPECT_EQ(banner[1].find("KORVAT -> Convert GENIFER programs to CLIPPER format"), std::string("│").size() + 12);
+    EXPECT_EQ(banner[22], "");  // no credit line
+
+    term.send_text("CUSTOMER");
+    term.send_keys({"Enter"});
+    ASSERT_TRUE(term.wait_for_text("Please enter the program type as follows:")) << term.screen_text();
+    EXPECT_EQ(term.capture()[9].substr(57, 10), "CUSTOM.PRG");
+    term.send_text("U");
+    ASSERT_TRUE(term.wait_for_text("Are there any more PRG files to convert (Y/N)?: ?")) << term.screen_text();
+    term.send_text("n");
+    term.send_keys({"Enter"});
+    EXPECT_EQ(term.wait_for_exit(), std::optional<int>(0)) << term.screen_text();
+
+    EXPECT_EQ(dir.listing(), "CUSTOM.BAK\nCUSTOM.PRG\n");
+    EXPECT_EQ(dir.read_file("CUSTOM.BAK"), file_bytes(source_dir / "examples" / "earlier" / "CUSTOM.PRG"));
+    EXPECT_EQ(dir.read_file("CUSTOM.PRG"), file_bytes(source_dir / "tests" / "e2e" / "expected" / "CUSTOM.PRG"));
+}
+
+}  // namespace
+}  // namespace korvat::testing
