@@ -1,5 +1,7 @@
 #include "run/conversion_report.h"
 
+#include <string>
+
 #include "run/dos_error.h"
 
 namespace korvat {
@@ -26,6 +28,12 @@ void show_failed_conversion(console& con, std::string_view program_file, int err
     con.move_cursor(16, 22);
     con.write_text("Hit any key to continue.");
     con.wait_key();
+    // Long names run past column 70, which clearing the question area
+    // leaves alone: take the report off to the row's end.
+    for (int report_row : {12, 14, 15, 16}) {
+        con.move_cursor(report_row, 22);
+        con.write_text(std::string(59, ' '));
+    }
 }
 
 }  // namespace korvat

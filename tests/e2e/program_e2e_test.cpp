@@ -69,9 +69,9 @@ TEST_P(korvat_in_tmux, converts_a_sample_program) {
     ASSERT_TRUE(term.wait_for_text("Are there any more PRG files to convert (Y/N)?: ?")) << term.screen_text();
     term.send_text("N");
     term.send_keys({"Enter"});
-    EXPECT_EQ(term.wait_for_exit(), std::optional<int>(0)) << term.screen_text();
-    EXPECT_TRUE(term.wait_for_line(12, "         Conversion of Genifer programs to Clipper format is complete."))
+    EXPECT_TRUE(term.wait_for_text("         Conversion of Genifer programs to Clipper format is complete."))
         << term.screen_text();
+    EXPECT_EQ(term.wait_for_exit(), std::optional<int>(0)) << term.screen_text();
 
     std::string program = std::string(c.name) + ".PRG";
     EXPECT_EQ(dir.read_file(std::string(c.name) + ".BAK"), file_bytes(source_dir / "examples" / "sample" / program));

@@ -22,10 +22,14 @@ TEST_F(run_test, read_only_stale_backup_keeps_the_original_in_place) {
 
     EXPECT_EQ(run(), 0);
 
-    const screen& report = at_key(first_key_showing(16, 22, "Hit any key to continue."));
+    std::size_t shown = first_key_showing(16, 22, "Hit any key to continue.");
+    const screen& report = at_key(shown);
     EXPECT_EQ(text_at(report, 12, 22), "Conversion of ORDERS.PRG failed: File already exists") << dump(report);
     EXPECT_EQ(text_at(report, 14, 22), "ORDERS.PRG is unchanged.");
     EXPECT_EQ(text_at(report, 15, 22), "The converted text is in ORDERS.$$$.");
+    // Nothing of the report stays beside the next question, past column 70 either.
+    const screen& next = at_key(shown + 1);
+    EXPECT_EQ(text_at(next, 12), "         Are there any more PRG files to convert (Y/N)?: ?") << dump(next);
     EXPECT_EQ(dir.read_file("ORDERS.PRG"), original);
     EXPECT_EQ(dir.read_file("ORDERS.$$$"), converted);
     EXPECT_EQ(dir.read_file("ORDERS.BAK"), "older backup\r\n");

@@ -1,0 +1,64 @@
+* ORDERS.PRG - order entry, update program of the sample application
+* Written for the korvat examples.
+PROCEDURE ORDERS00
+   PARAMETERS filt_str
+   set talk off
+   use orders index orders.ntx, ordname.ndx
+   do ORDERS4
+   if '' <> filt_str
+      set filter to
+      if '' <> trim(filt_str)
+        set filter to &filt_str
+      endif
+      go top
+   endif
+   do while .t.
+      do ORDERS12
+      do ORDERS17
+      do case
+         case optn = 'A'
+            do ORDERS1
+         case optn = 'M'
+            do ORDERS26
+         case optn = 'L'
+            do ORDERS22
+         case optn = 'Z'
+            do ORDERS35
+         case optn = 'Q'
+            exit
+      endcase
+   enddo
+   close databases
+RETURN
+
+procedure ORDERS1
+   append blank
+   do ORDERS15
+   do ORDERS30
+return
+
+procedure ORDERS4
+   if .not. file('orders.dbf')
+      do ORDERS11 with 'ORDERS.DBF is missing'
+      quit
+   endif
+return
+
+procedure ORDERS12
+   @ 5, 10 say 'Order: ' + ordno
+   @ 6, 10 say 'Name:  ' + ordname
+return
+
+procedure ORDERS17
+   optn = ' '
+   @ 22, 10 say 'A)dd M)odify L)ist Z)oom Q)uit ' get optn picture '!'
+   read
+return
+
+procedure ORDERS22
+      set filter to
+      if '' <> trim(filt_str)
+        set filter to &filt_str
+      endif
+   list ordno, ordname
+return
