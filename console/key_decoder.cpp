@@ -93,6 +93,33 @@ std::optional<std::vector<int>> numbers(std::string_view text) {
     }
 }
 
+// CSI n ~ with xterm's modifier as a second number, or rxvt's finals.
+std::string decode_tilde(const std::vector<int>& n, unsigned char final_byte) {
+    if (n.empty() || n.size() > 2) return {};
+    auto key = find_tilde_key(n[0]);
+    if (!key) return {};
+    int modifier = n.size() == 2 ? n[1] : 1;
+    if (final_byte == '$') modifier = 2;
+    if (final_byte == '^') modifier = 5;
+    if (final_byte == '@') modifier = 6;
+    if (modifier < 1 || modifier > 16) return {};
+    if (key->shifted) modifier = ((modifier - 1) | 1) + 1;
+    return with_modifier(key->key, modifier);
+}
+
+// CSI or SS3 with a letter: nothing, the modifier alone (CSI 5D) or 1;m.
+std::string decode_letter(bool ss3, const std::vector<int>& n, unsigned char final_byte) {
+    if (n.size() > 2 || (n.size() == 2 && n[0] != 1)) return {};
+    int modifier = n.empty() ? 1 : n.back();
+    if (modifier == 0) modifier = 1;
+    if (modifier > 16) return {};
+    if (!ss3 && final_byte == 'Z') return modifier == 1 ? extended(15) : std::string{};
+    // rxvt: CSI a-d are Shift-arrows, SS3 a-d Ctrl-arrows.
+    if (final_byte >= 'a' && final_byte <= 'd') return with_modifier(up + (final_byte - 'a'), ss3 ? 5 : 2);
+    auto key = letter_key(final_byte);
+    return key ? with_modifier(*key, modifier) : std::string{};
+}
+
 // A finished CSI (or SS3) sequence: its key, or the empty text to drop it.
 std::string decode_sequence(bool ss3, std::string_view parameters, unsigned char final_byte) {
     // xterm's modifyCursorKeys=3 marks its sequences with '>'; other private
@@ -103,35 +130,9 @@ std::string decode_sequence(bool ss3, std::string_view parameters, unsigned char
     }
     auto n = numbers(parameters);
     if (!n) return {};
-    int modifier = 1;
-    if (!ss3 && (final_byte == '~' || final_byte == '$' || final_byte == '^' || final_byte == '@')) {
-        if (n->empty() || n->size() > 2) return {};
-        auto key = find_tilde_key((*n)[0]);
-        if (!key) return {};
-        if (n->size() == 2) modifier = (*n)[1];
-        if (final_byte == '$') modifier = 2;
-        if (final_byte == '^') modifier = 5;
-        if (final_byte == '@') modifier = 6;
-        if (modifier < 1 || modifier > 16) return {};
-        if (key->shifted) modifier = ((modifier - 1) | 1) + 1;
-        return with_modifier(key->key, modifier);
-    }
-    if (n->size() == 1) modifier = (*n)[0];  // the bare CSI 5D form
-    if (n->size() == 2) {
-        if ((*n)[0] != 1) return {};
-        modifier = (*n)[1];
-    }
-    if (n->size() > 2) return {};
-    if (modifier == 0) modifier = 1;
-    if (modifier > 16) return {};
-    if (!ss3 && final_byte == 'Z') return modifier == 1 ? extended(15) : std::string{};
-    // rxvt: CSI a-d are Shift-arrows, SS3 a-d Ctrl-arrows.
-    if (final_byte >= 'a' && final_byte <= 'd') {
-        int arrow = up + (final_byte - 'a');
-        return with_modifier(arrow, ss3 ? 5 : 2);
-    }
-    auto key = letter_key(final_byte);
-    return key ? with_modifier(*key, modifier) : std::string{};
+    bool tilde = final_byte == '~' || final_byte == '$' || final_byte == '^' || final_byte == '@';
+    if (tilde && !ss3) return decode_tilde(*n, final_byte);
+    return decode_letter(ss3, *n, final_byte);
 }
 
 // Alt with a letter, digit, '-' or '='; the empty text for keys without one.

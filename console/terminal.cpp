@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -147,16 +148,18 @@ int check_terminal(std::string_view program) {
 terminal::terminal(const screen& display) : display_(display) {
     if (saved.owned) throw std::logic_error("the terminal has an owner already");
     if (pipe2(saved.wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) fail("pipe2");
+    if (!saved.atexit_registered) saved.atexit_registered = std::atexit(restore_at_exit) == 0;
+    // The handlers first: no moment in raw mode without them.
+    claim_signals();
     try {
         enter_raw_mode();
     } catch (...) {
+        release_signals();
         close(saved.wake_pipe[0]);
         close(saved.wake_pipe[1]);
         throw;
     }
     saved.owned = true;
-    if (!saved.atexit_registered) saved.atexit_registered = std::atexit(restore_at_exit) == 0;
-    claim_signals();
     size_ = read_size();
     send(start_sequence);
     render();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,27 @@ TEST(key_decoder, reset_forgets_queue_and_partial_sequence) {
     EXPECT_FALSE(decoder.waiting());
     decoder.feed("5D");
     EXPECT_EQ(drain(decoder), (keys{"5", "D"}));
+}
+
+TEST(key_decoder, any_bytes_give_only_well_formed_keys) {
+    std::mt19937 random(437);
+    // Bytes that sequences are made of, so that many near-sequences come up.
+    const std::string alphabet = std::string("\x1b[O;~$^@0123456789ABCDHFPQRSZabcd\x7f\x08\r\t\x03\xc3\xa9\xe2\x94\x80\xff");
+    for (int round = 0; round < 2000; ++round) {
+        key_decoder decoder;
+        std::string bytes;
+        std::uniform_int_distribution<int> length(1, 12), pick(0, static_cast<int>(alphabet.size()) - 1);
+        for (int i = length(random); i > 0; --i) bytes += alphabet[static_cast<std::size_t>(pick(random))];
+        decoder.feed(bytes);
+        decoder.timeout();
+        SCOPED_TRACE(bytes);
+        EXPECT_FALSE(decoder.waiting());
+        for (const std::string& key : drain(decoder)) {
+            bool one_byte = key.size() == 1 && key[0] != '\0';
+            bool extended_key = key.size() == 2 && key[0] == '\0' && key[1] != '\0';
+            EXPECT_TRUE(one_byte || extended_key) << ::testing::PrintToString(key);
+        }
+    }
 }
 
 }  // namespace
