@@ -49,12 +49,14 @@ bool wait_for_file(const temp_dir& dir, std::string_view name) {
 // script then sleeps, so that the pane shows what the demo left behind.
 class console_demo_in_tmux : public ::testing::TestWithParam<const char*> {
 protected:
-    void start() {
+    void start(bool wait_for_prompt = true) {
         session_.emplace("stty -g > stty.before; sh -c 'echo $$ > demo.pid; exec " + demo +
                              "'; echo $? > demo.status; stty -g > stty.after; printf after-demo; "
                              "touch script.done; exec sleep 600",
                          dir_.path(), GetParam());
-        ASSERT_TRUE(session().wait_for_line(10, trimmed(prompt))) << session().screen_text();
+        if (wait_for_prompt) {
+            ASSERT_TRUE(session().wait_for_line(10, trimmed(prompt))) << session().screen_text();
+        }
     }
 
     tmux_session& session() { return *session_; }
@@ -133,6 +135,14 @@ TEST_P(console_demo_in_tmux, ctrl_c_breaks_with_the_dialogue_and_exit_status_0) 
     }
     expect_clean_end("0");
     EXPECT_EQ(session().capture()[24], "after-demo");  // below the bar, the last text
+}
+
+TEST_P(console_demo_in_tmux, keys_typed_before_the_prompt_wait_in_order) {
+    start(false);
+    session().send_text("early");
+    session().send_keys({"Enter", "q"});
+    ASSERT_TRUE(session().wait_for_line(12, "           Answer: [early]")) << session().screen_text();
+    expect_clean_end("0");
 }
 
 TEST_P(console_demo_in_tmux, sigterm_restores_the_terminal_and_ends_by_the_signal) {
