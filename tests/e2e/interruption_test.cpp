@@ -1,0 +1,121 @@
+// The real program ended by a signal in the middle of its work: at the
+// Menu question, and while it copies a long program. Whatever the signal,
+// the program file keeps its text; after SIGTERM or SIGHUP the terminal is
+// as it was before the program started, with the cursor showing, and the
+// work file holds the start of the converted text under its own name.
+
+#include <signal.h>
+
+#include <optional>
+#include <vector>
+
+#include "tests/e2e/wrapped_program.h"
+
+namespace korvat::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path bin_dir = KORVAT_BIN_DIR;
+
+// Many lines that no Menu rule changes, then one block that asks.
+std::string menu_program() {
+    std::string text;
+    while (text.size() < (std::size_t{3} << 20)) text += "* filler line of the menu, unchanged\r\n";
+    return text + "   if file('CUSTINQ.PRG')\r\n      set procedure to CUSTINQ\r\n      do CUSTINQ\r\nenddo\r\n";
+}
+
+// Long enough that the conversion is still running when the signal comes.
+std::string long_program() {
+    std::string block = "* a comment line that no rule changes at all, repeated\r\n";
+    std::string text;
+    text.reserve(std::size_t{64} << 20);
+    while (text.size() < (std::size_t{64} << 20)) text += block;
+    return text;
+}
+
+enum class moment { menu_question, long_conversion };
+
+struct interruption {
+    const char* name;
+    int signal;
+    moment when;
+};
+
+class interrupted_korvat : public ::testing::TestWithParam<interruption> {};
+
+TEST_P(interrupted_korvat, leaves_the_program_file_whole) {
+    const interruption& c = GetParam();
+    temp_dir dir;
+    const std::string original = c.when == moment::menu_question ? menu_program() : long_program();
+    dir.write_file("ORDERS.PRG", original);
+    wrapped_program run((bin_dir / "korvat").string(), dir.path());
+    tmux_session& term = run.term();
+
+    ASSERT_TRUE(term.wait_for_text("Please enter then name of your dBase program: ?")) << term.screen_text();
+    term.send_text("ORDERS");
+    term.send_keys({"Enter"});
+    ASSERT_TRUE(term.wait_for_text("U - Update program")) << term.screen_text();
+    if (c.when == moment::menu_question) {
+        term.send_text("m");
+        ASSERT_TRUE(term.wait_for_text("Is CUSTIN a (M)enu program or a (P)rocedure?")) << term.screen_text();
+    } else {
+        term.send_text("u");
+        ASSERT_TRUE(eventually([&] { return dir.exists("ORDERS.$$$"); })) << term.screen_text();
+    }
+    run.signal(c.signal);
+
+    EXPECT_EQ(run.wait_for_end(), 128 + c.signal) << term.screen_text();
+    // Not committed: the text is where it was, under its own name only.
+    ASSERT_FALSE(dir.exists("ORDERS.BAK")) << "the conversion ended before the signal came";
+    EXPECT_TRUE(dir.read_file("ORDERS.PRG") == original) << "the program file changed";
+    ASSERT_TRUE(dir.exists("ORDERS.$$$"));
+    const std::string work = dir.read_file("ORDERS.$$$");
+    // Every line so far is copied unchanged, so the work file is a start of the original.
+    EXPECT_LT(work.size(), original.size());
+    EXPECT_TRUE(original.compare(0, work.size(), work) == 0) << "the work file is not a start of the text";
+    EXPECT_EQ(dir.listing(), "ORDERS.$$$\nORDERS.PRG\n");
+    if (c.signal != SIGKILL) {
+        EXPECT_EQ(run.settings_after(), run.settings_before()) << "the terminal settings were not restored";
+        // tmux may still be reading the program's last bytes.
+        EXPECT_TRUE(eventually([&] { return term.query("#{cursor_flag}") == "1"; }, std::chrono::seconds(5)))
+            << "the cursor is still hidden";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(signals, interrupted_korvat,
+                         ::testing::Values(interruption{"term_at_menu_question", SIGTERM, moment::menu_question},
+                                           interruption{"hup_at_menu_question", SIGHUP, moment::menu_question},
+                                           interruption{"kill_at_menu_question", SIGKILL, moment::menu_question},
+                                           interruption{"term_while_copying", SIGTERM, moment::long_conversion},
+                                           interruption{"hup_while_copying", SIGHUP, moment::long_conversion},
+                                           interruption{"kill_while_copying", SIGKILL, moment::long_conversion}),
+                         [](const ::testing::TestParamInfo<interruption>& param) { return param.param.name; });
+
+// Closing the window: the terminal goes away under the program (the tmux
+// server ends), which gets SIGHUP from the kernel and cannot write to the
+// terminal any more.
+TEST(interrupted_korvat_window, closed_at_the_menu_question) {
+    temp_dir dir;
+    const std::string original = menu_program();
+    dir.write_file("ORDERS.PRG", original);
+    std::optional<wrapped_program> run;
+    run.emplace((bin_dir / "korvat").string(), dir.path());
+    tmux_session& term = run->term();
+    ASSERT_TRUE(term.wait_for_text("Please enter then name of your dBase program: ?")) << term.screen_text();
+    term.send_text("ORDERS");
+    term.send_keys({"Enter"});
+    ASSERT_TRUE(term.wait_for_text("U - Update program")) << term.screen_text();
+    term.send_text("m");
+    ASSERT_TRUE(term.wait_for_text("Is CUSTIN a (M)enu program or a (P)rocedure?")) << term.screen_text();
+    const pid_t pid = run->pid();
+
+    run.reset();
+
+    EXPECT_TRUE(eventually([&] { return ::kill(pid, 0) != 0; })) << "the program outlived its terminal";
+    EXPECT_TRUE(dir.read_file("ORDERS.PRG") == original) << "the program file changed";
+    EXPECT_EQ(dir.listing(), "ORDERS.$$$\nORDERS.PRG\n");
+}
+
+}  // namespace
+}  // namespace korvat::testing
