@@ -160,6 +160,7 @@ terminal::terminal(const screen& display) : display_(display) {
         throw;
     }
     saved.owned = true;
+    read_waiting(true);
     size_ = read_size();
     send(start_sequence);
     render();
@@ -224,7 +225,10 @@ void terminal::pause(std::chrono::milliseconds duration) {
     }
 }
 
-void terminal::read_waiting() {
+void terminal::read_waiting(bool typed_before_raw_mode) {
+    // Keys typed before raw mode went through the line discipline, which
+    // turned Enter into 10 under ICRNL.
+    bool undo_icrnl = typed_before_raw_mode && (saved.original.c_iflag & ICRNL) != 0;
     for (;;) {
         pollfd in{input, POLLIN, 0};
         if (poll(&in, 1, 0) <= 0) return;
@@ -236,6 +240,7 @@ void terminal::read_waiting() {
         ssize_t count = read(input, bytes, sizeof bytes);
         if (count == 0) raise(SIGHUP);
         if (count <= 0) return;
+        if (undo_icrnl) std::replace(bytes, bytes + count, '\n', '\r');
         decoder_.feed({bytes, static_cast<std::size_t>(count)});
         last_byte_ = std::chrono::steady_clock::now();
     }

@@ -47,7 +47,7 @@ public:
     void pause(std::chrono::milliseconds duration) override;  // renders, then sleeps
 
 private:
-    void read_waiting();
+    void read_waiting(bool typed_before_raw_mode = false);
     bool wait_for_input(int timeout_ms);  // false: timed out
     void check_resize();
     void flush_if_timed_out();

@@ -134,7 +134,8 @@ TEST_P(console_demo_in_tmux, ctrl_c_breaks_with_the_dialogue_and_exit_status_0) 
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     expect_clean_end("0");
-    EXPECT_EQ(session().capture()[24], "after-demo");  // below the bar, the last text
+    // Below the bar, the last text; an x typed after the demo ended may stand before it.
+    EXPECT_TRUE(session().capture()[24].ends_with("after-demo")) << session().screen_text();
 }
 
 TEST_P(console_demo_in_tmux, keys_typed_before_the_prompt_wait_in_order) {
