@@ -1,0 +1,90 @@
+// The real programs where the kernel does the failing: a file-size limit
+// stands for a full disk, and the programs ignore SIGXFSZ, so the write
+// fails with EFBIG and the user gets the failure report. And one whole run
+// of each program under valgrind, which must find nothing.
+
+#include <vector>
+
+#include "tests/e2e/wrapped_program.h"
+
+namespace korvat::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path bin_dir = KORVAT_BIN_DIR;
+
+std::string update_lines(std::size_t at_least, const char* call) {
+    std::string text = "PROCEDURE ORDERS\r\n";
+    while (text.size() < at_least) (text += call) += "\r\nuse orders index orders.ndx\r\n";
+    return text;
+}
+
+TEST(korvat_faults, file_size_limit_is_a_full_disk_and_keeps_the_original) {
+    temp_dir dir;
+    const std::string original = update_lines(std::size_t{3} << 20, "   do addrec");
+    dir.write_file("ORDERS.PRG", original);
+    // sh counts the limit in blocks of 512 bytes: 1 MB.
+    wrapped_program run((bin_dir / "korvat").string(), dir.path(), "ulimit -f 2048");
+    tmux_session& term = run.term();
+
+    ASSERT_TRUE(term.wait_for_text("Please enter then name of your dBase program: ?")) << term.screen_text();
+    term.send_text("ORDERS");
+    term.send_keys({"Enter"});
+    ASSERT_TRUE(term.wait_for_text("U - Update program")) << term.screen_text();
+    term.send_text("u");
+    ASSERT_TRUE(term.wait_for_text("Hit any key to continue.")) << term.screen_text();
+    const std::vector<std::string> shown = term.capture();
+    EXPECT_EQ(shown[11], std::string(21, ' ') + "Conversion of ORDERS.PRG failed: Disk full") << term.screen_text();
+    EXPECT_EQ(shown[13], std::string(21, ' ') + "ORDERS.PRG is unchanged.");
+    EXPECT_EQ(shown[14], "");
+    EXPECT_EQ(shown[15], std::string(21, ' ') + "Hit any key to continue.");
+    EXPECT_TRUE(dir.read_file("ORDERS.PRG") == original) << "the program file changed";
+    EXPECT_EQ(dir.listing(), "ORDERS.PRG\n");  // the incomplete work file is gone
+
+    term.send_keys({"Enter"});
+    ASSERT_TRUE(term.wait_for_text("Are there any more PRG files to convert (Y/N)?: ?")) << term.screen_text();
+    term.send_text("n");
+    term.send_keys({"Enter"});
+    EXPECT_EQ(run.wait_for_end(), 0) << term.screen_text();
+    EXPECT_EQ(run.settings_after(), run.settings_before());
+    EXPECT_TRUE(dir.read_file("ORDERS.PRG") == original);
+    EXPECT_EQ(dir.listing(), "ORDERS.PRG\n");
+}
+
+class under_valgrind : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(under_valgrind, whole_run_is_clean) {
+    if (system("valgrind --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "valgrind is not installed";
+    temp_dir dir;
+    const std::string original = update_lines(4000, "   do chk_fils");
+    dir.write_file("ORDERS.PRG", original);
+    wrapped_program run((bin_dir / GetParam()).string(), dir.path(), "",
+                        "valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite");
+    tmux_session& term = run.term();
+    const auto slow = std::chrono::seconds(60);
+
+    ASSERT_TRUE(term.wait_for_text("Please enter then name of your dBase program: ?", slow)) << term.screen_text();
+    term.send_text("NOSUCH");  // the missing-file report, too
+    term.send_keys({"Enter"});
+    ASSERT_TRUE(term.wait_for_text("Hit any key to try again.", slow)) << term.screen_text();
+    term.send_text("x");
+    ASSERT_TRUE(term.wait_for_text("Please enter then name of your dBase program: ?", slow)) << term.screen_text();
+    term.send_text("ORDERS");
+    term.send_keys({"Enter"});
+    ASSERT_TRUE(term.wait_for_text("U - Update program", slow)) << term.screen_text();
+    term.send_text("u");
+    ASSERT_TRUE(term.wait_for_text("Are there any more PRG files to convert (Y/N)?: ?", slow)) << term.screen_text();
+    term.send_text("n");
+    term.send_keys({"Enter"});
+
+    EXPECT_EQ(run.wait_for_end(), 0) << "valgrind reports errors (exit status 99) or the run failed\n"
+                                     << term.screen_text();
+    EXPECT_EQ(dir.listing(), "ORDERS.BAK\nORDERS.PRG\n");
+    EXPECT_TRUE(dir.read_file("ORDERS.BAK") == original);
+}
+
+INSTANTIATE_TEST_SUITE_P(programs, under_valgrind, ::testing::Values("korvat", "korvat1"));
+
+}  // namespace
+}  // namespace korvat::testing
