@@ -54,7 +54,15 @@ TEST(korvat_faults, file_size_limit_is_a_full_disk_and_keeps_the_original) {
 
 class under_valgrind : public ::testing::TestWithParam<const char*> {};
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool built_with_sanitizers = true;
+#else
+constexpr bool built_with_sanitizers = false;
+#endif
+
 TEST_P(under_valgrind, whole_run_is_clean) {
+    // The sanitizers' runtime and valgrind cannot watch one program together.
+    if (built_with_sanitizers) GTEST_SKIP() << "the programs are built with the sanitizers";
     if (system("valgrind --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "valgrind is not installed";
     temp_dir dir;
     const std::string original = update_lines(4000, "   do chk_fils");
