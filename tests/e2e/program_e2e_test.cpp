@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -30,6 +31,31 @@ void copy_programs(const fs::path& from, const temp_dir& to) {
         if (entry.path().extension() == ".PRG") fs::copy_file(entry.path(), to / entry.path().filename().string());
 }
 
+// The program started from a shell that writes down its exit status, so
+// that the status is read from a file rather than from tmux's account of
+// the pane, which can lag far behind under load.
+class program_run {
+public:
+    explicit program_run(const char* program) : program_(bin_dir / program) {}
+
+    std::string command() const {
+        return "'" + program_.string() + "'; echo $? > '" + (status_dir_ / "status").string() + "'; exec sleep 600";
+    }
+
+    std::optional<int> exit_status() const {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!status_dir_.exists("status") || status_dir_.read_file("status").empty()) {
+            if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return std::stoi(status_dir_.read_file("status"));
+    }
+
+private:
+    fs::path program_;
+    temp_dir status_dir_;
+};
+
 const std::string top_edge = "┌" + [] {
     std::string rule;
     for (int i = 0; i < 78; ++i) rule += "─";
@@ -48,7 +74,8 @@ TEST_P(korvat_in_tmux, converts_a_sample_program) {
     const conversion_case& c = GetParam();
     temp_dir dir;
     copy_programs(source_dir / "examples" / "sample", dir);
-    tmux_session term((bin_dir / "korvat").string(), dir.path());
+    program_run run("korvat");
+    tmux_session term(run.command(), dir.path());
 
     ASSERT_TRUE(term.wait_for_text("Please enter then name of your dBase program: ?")) << term.screen_text();
     auto banner = term.capture();
@@ -71,7 +98,7 @@ TEST_P(korvat_in_tmux, converts_a_sample_program) {
     term.send_keys({"Enter"});
     EXPECT_TRUE(term.wait_for_text("         Conversion of Genifer programs to Clipper format is complete."))
         << term.screen_text();
-    EXPECT_EQ(term.wait_for_exit(), std::optional<int>(0)) << term.screen_text();
+    EXPECT_EQ(run.exit_status(), std::optional<int>(0)) << term.screen_text();
 
     std::string program = std::string(c.name) + ".PRG";
     EXPECT_EQ(dir.read_file(std::string(c.name) + ".BAK"), file_bytes(source_dir / "examples" / "sample" / program));
@@ -88,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(sample_application, korvat_in_tmux,
 TEST(korvat1_in_tmux, converts_an_earlier_program_under_the_cut_name) {
     temp_dir dir;
     copy_programs(source_dir / "examples" / "earlier", dir);
-    tmux_session term((bin_dir / "korvat1").string(), dir.path());
+    program_run run("korvat1");
+    tmux_session term(run.command(), dir.path());
 
     ASSERT_TRUE(term.wait_for_text("Please enter then name of your dBase program: ?")) << term.screen_text();
     auto banner = term.capture();
@@ -104,7 +132,7 @@ TEST(korvat1_in_tmux, converts_an_earlier_program_under_the_cut_name) {
     ASSERT_TRUE(term.wait_for_text("Are there any more PRG files to convert (Y/N)?: ?")) << term.screen_text();
     term.send_text("n");
     term.send_keys({"Enter"});
-    EXPECT_EQ(term.wait_for_exit(), std::optional<int>(0)) << term.screen_text();
+    EXPECT_EQ(run.exit_status(), std::optional<int>(0)) << term.screen_text();
 
     EXPECT_EQ(dir.listing(), "CUSTOM.BAK\nCUSTOM.PRG\n");
     EXPECT_EQ(dir.read_file("CUSTOM.BAK"), file_bytes(source_dir / "examples" / "earlier" / "CUSTOM.PRG"));
