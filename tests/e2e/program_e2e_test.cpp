@@ -141,3 +141,37 @@ TEST(korvat1_in_tmux, converts_an_earlier_program_under_the_cut_name) {
 
 }  // namespace
 }  // namespace korvat::testing
+
+namespace korvat::testing {
+namespace {
+
+// The README's first command ends in this script: korvat in a scratch copy
+// of the sample, the originals in examples/ left alone.
+TEST(try_korvat_script, converts_in_a_scratch_copy_of_the_sample) {
+    temp_dir scratch_parent;
+    std::string command = "TMPDIR='" + scratch_parent.path().string() + "' KORVAT='" +
+                          (bin_dir / "korvat").string() + "' '" +
+                          (source_dir / "examples" / "try-korvat").string() + "'";
+    tmux_session term(command + "; echo $? > '" + (scratch_parent / "status").string() + "'; exec sleep 600",
+                      scratch_parent.path());
+    ASSERT_TRUE(term.wait_for_text("Please enter then name of your dBase program: ?")) << term.screen_text();
+    term.send_text("ORDREP");
+    term.send_keys({"Enter"});
+    ASSERT_TRUE(term.wait_for_text("Please enter the program type as follows:")) << term.screen_text();
+    term.send_text("R");
+    ASSERT_TRUE(term.wait_for_text("Are there any more PRG files to convert (Y/N)?: ?")) << term.screen_text();
+    term.send_text("n");
+    term.send_keys({"Enter"});
+    ASSERT_TRUE(term.wait_for_text("Converted files are in")) << term.screen_text();
+
+    fs::path copy;
+    for (const auto& entry : fs::directory_iterator(scratch_parent.path()))
+        if (entry.is_directory()) copy = entry.path();
+    ASSERT_FALSE(copy.empty());
+    EXPECT_EQ(file_bytes(copy / "ORDREP.PRG"), file_bytes(source_dir / "tests" / "e2e" / "expected" / "ORDREP.PRG"));
+    EXPECT_EQ(file_bytes(copy / "ORDREP.BAK"), file_bytes(source_dir / "examples" / "sample" / "ORDREP.PRG"));
+    fs::remove_all(copy);
+}
+
+}  // namespace
+}  // namespace korvat::testing
