@@ -58,9 +58,11 @@ int parse_dos_name(std::string_view name, dos_path& path) {
         while (end < name.size() && !is_separator(name[end])) ++end;
         std::string_view part = name.substr(0, end);
         const bool last = end == name.size();
+        // Built in place rather than assigned from part: g++ 12 warns
+        // wrongly about an overlapping copy when the view is assigned here.
         std::string canonical;
         if (!last && (part == "." || part == "..")) {
-            canonical = part;
+            canonical.append(part.size(), '.');
         } else if (!canonical_dos_part(part, canonical)) {
             return 64;
         }
