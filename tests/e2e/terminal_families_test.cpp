@@ -30,7 +30,7 @@ constexpr std::string_view name_prompt = "           Please enter then name of y
 constexpr int prompt_row = 10;
 constexpr int entry_column = 60;
 
-enum named_key { home, end, ins, del, left, right, ctrl_left, backspace, f1, enter, key_count };
+enum named_key { home, end, ins, del, left, right, up, down, ctrl_left, backspace, f1, enter, key_count };
 
 // Per key, what is sent for it: tmux key names for a tmux case, the raw
 // bytes of the terminal for a pseudo-terminal case. Empty: the family has
@@ -48,19 +48,19 @@ struct family_case {
 
 void PrintTo(const family_case& c, std::ostream* out) { *out << c.name << " (TERM=" << c.term << ")"; }
 
-const key_table tmux_keys = {"Home", "End", "IC", "DC", "Left", "Right", "C-Left", "BSpace", "F1", "Enter"};
+const key_table tmux_keys = {"Home", "End", "IC", "DC", "Left", "Right", "Up", "Down", "C-Left", "BSpace", "F1", "Enter"};
 
 const family_case families[] = {
     {"tmux_screen", transport::tmux, "screen-256color", tmux_keys},
     {"tmux_xterm", transport::tmux, "xterm-256color", tmux_keys},
     {"linux_console", transport::pty, "linux",
-     {"\x1b[1~", "\x1b[4~", "\x1b[2~", "\x1b[3~", "\x1b[D", "\x1b[C", "", "\x7f", "\x1b[[A", "\r"}},
+     {"\x1b[1~", "\x1b[4~", "\x1b[2~", "\x1b[3~", "\x1b[D", "\x1b[C", "\x1b[A", "\x1b[B", "", "\x7f", "\x1b[[A", "\r"}},
     {"xterm", transport::pty, "xterm-256color",
-     {"\x1b[H", "\x1b[F", "\x1b[2~", "\x1b[3~", "\x1b[D", "\x1b[C", "\x1b[1;5D", "\x7f", "\x1bOP", "\r"}},
+     {"\x1b[H", "\x1b[F", "\x1b[2~", "\x1b[3~", "\x1b[D", "\x1b[C", "\x1b[A", "\x1b[B", "\x1b[1;5D", "\x7f", "\x1bOP", "\r"}},
     {"xterm_application_keys", transport::pty, "xterm-256color",
-     {"\x1bOH", "\x1bOF", "\x1b[2~", "\x1b[3~", "\x1bOD", "\x1bOC", "\x1b[1;5D", "\x7f", "\x1bOP", "\r"}},
+     {"\x1bOH", "\x1bOF", "\x1b[2~", "\x1b[3~", "\x1bOD", "\x1bOC", "\x1bOA", "\x1bOB", "\x1b[1;5D", "\x7f", "\x1bOP", "\r"}},
     {"rxvt", transport::pty, "rxvt-unicode-256color",
-     {"\x1b[7~", "\x1b[8~", "\x1b[2~", "\x1b[3~", "\x1b[D", "\x1b[C", "\x1bOd", "\x08", "\x1b[11~", "\r"}},
+     {"\x1b[7~", "\x1b[8~", "\x1b[2~", "\x1b[3~", "\x1b[D", "\x1b[C", "\x1b[A", "\x1b[B", "\x1bOd", "\x08", "\x1b[11~", "\r"}},
 };
 
 // One terminal with korvat running in it, whichever the transport.
@@ -76,9 +76,11 @@ public:
     virtual std::vector<std::string> lines() = 0;
     virtual std::string screen_text() = 0;
     virtual std::optional<int> exit_status() = 0;
-    // What the terminal noticed that no screen shows: bells, sequences it
-    // does not know. Empty when all was well.
-    virtual std::string oddities() { return {}; }
+    // Sequences the terminal did not know, one a line; empty when all was
+    // well or when the terminal cannot tell.
+    virtual std::string unknown_sequences() { return {}; }
+    // The bells rung so far; none when the terminal cannot tell.
+    virtual std::optional<int> bells() { return std::nullopt; }
 };
 
 class tmux_terminal : public korvat_terminal {
@@ -137,12 +139,12 @@ public:
                ") style " + std::to_string(s.cursor_style()) + (s.cursor_visible() ? " shown\n" : " hidden\n");
     }
     std::optional<int> exit_status() override { return session_.wait_for_exit(); }
-    std::string oddities() override {
+    std::string unknown_sequences() override {
         std::string found;
-        for (const std::string& sequence : session_.screen().unhandled()) found += "unknown " + sequence + "\n";
-        if (session_.screen().bells() != 0) found += std::to_string(session_.screen().bells()) + " bells\n";
+        for (const std::string& sequence : session_.screen().unhandled()) found += sequence + "\n";
         return found;
     }
+    std::optional<int> bells() override { return session_.screen().bells(); }
 
 private:
     pty_session session_;
@@ -203,7 +205,7 @@ const edit_step edit_steps[] = {
     {{home, right, "0"}, "O0DERS", 2, false},
     {{left, "R"}, "ORDERS", 2, false},
     {{ctrl_left, del, ins, "O"}, "ORDERS", 1, true},  // only Ctrl-Left reaches the start
-    {{f1, end, "X"}, "ORDERSX", 7, false},            // F1 leaves no trace
+    {{f1, up, down, end, "X"}, "ORDERSX", 7, false},  // F1 leaves no trace, Up and Down ring
     {{backspace}, "ORDERS", 6, false},
 };
 
@@ -248,7 +250,10 @@ TEST_P(terminal_family, shows_the_banner_and_edits_the_name_with_its_keys) {
     EXPECT_TRUE(term->wait_for_text("Conversion of Genifer programs to Clipper format is complete."))
         << term->screen_text();
     EXPECT_EQ(term->exit_status(), std::optional<int>(0)) << term->screen_text();
-    EXPECT_EQ(term->oddities(), "");
+    EXPECT_EQ(term->unknown_sequences(), "");
+    if (auto rung = term->bells()) {
+        EXPECT_EQ(*rung, 2) << "Up and Down ring, nothing else";
+    }
 
     EXPECT_EQ(dir.listing(), "ORDERS.BAK\nORDERS.PRG\n");
     EXPECT_EQ(dir.read_file("ORDERS.BAK"), file_bytes(source_dir / "examples" / "sample" / "ORDERS.PRG"));
