@@ -27,4 +27,9 @@ namespace korvat {
 std::span<const std::string_view> rewrite_module_line(std::string& current_line, const rename_table& table,
                                                       std::string_view name_stem);
 
+// True when one of the rules applies to the line (its text may still come
+// out the same). When false, rewrite_module_line leaves the line untouched
+// and returns nothing, so the line can be written without a copy.
+bool module_line_may_change(std::string_view line, const rename_table& table, std::string_view name_stem);
+
 }  // namespace korvat

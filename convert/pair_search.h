@@ -1,0 +1,116 @@
+#pragma once
+// Finds the places in a text where one of a few two-byte pairs stands: the
+// anchors of the patterns a line is searched for, each pair chosen to be
+// rare in program text, so that nearly every place found is a pattern.
+// With SSE2 it looks at 16 places at a time; elsewhere at one at a time.
+// Reads nothing outside the text.
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace korvat {
+
+using byte_pair = std::array<char, 2>;
+
+template <std::size_t count>
+class pair_search {
+public:
+    static constexpr std::size_t npos = std::string_view::npos;
+
+    explicit constexpr pair_search(const std::array<byte_pair, count>& pairs) : pairs_(pairs) {}
+
+    // The first position at or after from where one of the pairs begins, or npos.
+    std::size_t find_in(std::string_view text, std::size_t from) const {
+        std::size_t at = from;
+#if defined(__SSE2__)
+        for (; at + block + 1 <= text.size(); at += block) {
+            if (const unsigned hits = block_hits(text.data() + at)) return at + first_bit(hits);
+        }
+        return find_in_tail(text, at);
+#else
+        return find_one_at_a_time(text, at);
+#endif
+    }
+
+private:
+#if defined(__SSE2__)
+    static constexpr std::size_t block = 16;
+
+    static unsigned first_bit(unsigned hits) { return static_cast<unsigned>(__builtin_ctz(hits)); }
+
+    // The places left (fewer than a block) are looked at in the block that
+    // ends the text, without the places before at.
+    std::size_t find_in_tail(std::string_view text, std::size_t at) const {
+        if (at + 1 >= text.size()) return npos;
+        if (text.size() < block) return find_in_short(text, at);
+        const std::size_t start = text.size() - block;
+        const unsigned hits = last_block_hits(text.data() + start) >> (at - start);
+        return hits ? at + first_bit(hits) : npos;
+    }
+
+    // A text of 8 to 15 bytes is looked at as its first 8 and its last 8
+    // bytes side by side, each half paired within itself: every place but
+    // the last lies in one of them with its next byte. Shorter ones a place
+    // at a time.
+    std::size_t find_in_short(std::string_view text, std::size_t at) const {
+        constexpr std::size_t half = block / 2;
+        if (text.size() < half) return find_one_at_a_time(text, at);
+        long long first_half = 0;
+        long long last_half = 0;
+        std::memcpy(&first_half, text.data(), half);
+        std::memcpy(&last_half, text.data() + text.size() - half, half);
+        const __m128i firsts = _mm_set_epi64x(last_half, first_half);
+        const unsigned halves = hits_of(firsts, _mm_srli_epi64(firsts, 8));
+        const unsigned hits = ((halves & 0xFFu) | ((halves >> half) << (text.size() - half))) >> at;
+        return hits ? at + first_bit(hits) : npos;
+    }
+
+    // As block_hits for the last 16 bytes of a text: the last place, which
+    // has no next byte, pairs with a NUL, which no pair holds.
+    unsigned last_block_hits(const char* data) const {
+        const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+        return hits_of(firsts, _mm_srli_si128(firsts, 1));
+    }
+
+    // One bit for each of the 16 places from data: set where a pair begins.
+    // Reads 17 bytes.
+    unsigned block_hits(const char* data) const {
+        const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+        const __m128i seconds = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 1));
+        return hits_of(firsts, seconds);
+    }
+
+    unsigned hits_of(__m128i firsts, __m128i seconds) const {
+        __m128i found = _mm_setzero_si128();
+        for (const byte_pair& pair : pairs_) {
+            const __m128i first = _mm_cmpeq_epi8(firsts, _mm_set1_epi8(pair[0]));
+            const __m128i second = _mm_cmpeq_epi8(seconds, _mm_set1_epi8(pair[1]));
+            found = _mm_or_si128(found, _mm_and_si128(first, second));
+        }
+        return static_cast<unsigned>(_mm_movemask_epi8(found));
+    }
+#endif
+
+    std::size_t find_one_at_a_time(std::string_view text, std::size_t at) const {
+        for (; at + 1 < text.size(); ++at) {
+            if (pair_at(text.data() + at)) return at;
+        }
+        return npos;
+    }
+
+    bool pair_at(const char* data) const {
+        for (const byte_pair& pair : pairs_)
+            if (data[0] == pair[0] && data[1] == pair[1]) return true;
+        return false;
+    }
+
+    std::array<byte_pair, count> pairs_;
+};
+
+}  // namespace korvat

@@ -1,0 +1,119 @@
+// The quick look the driver takes at each line before it copies it: the
+// search for the rewriter's anchor pairs against a plain search at every
+// length, start and alignment, and the answer "may this line change?"
+// against the rules' patterns searched one by one.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "convert/module_rewriter.h"
+#include "convert/pair_search.h"
+#include "convert/rename_tables.h"
+#include "profiles/conversion_profile.h"
+
+namespace korvat::testing {
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+constexpr pair_search<3> three_pairs{{byte_pair{'d', 'o'}, byte_pair{'&', 'f'}, byte_pair{'o', 'o'}}};
+
+std::size_t plain_find(std::string_view text, std::size_t from) {
+    for (std::size_t at = from; at + 1 < text.size(); ++at) {
+        for (std::string_view pair : {"do", "&f", "oo"})
+            if (text.substr(at, 2) == pair) return at;
+    }
+    return npos;
+}
+
+// Bytes that make pairs, halves of pairs, NULs and others, so that hits
+// fall at every place of a block, at its edges and at the text's end.
+std::string random_text(std::mt19937& random, std::size_t size) {
+    static constexpr std::string_view alphabet{"do&f \0x\xff", 8};
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::string text;
+    for (std::size_t i = 0; i < size; ++i) text += alphabet[pick(random)];
+    return text;
+}
+
+TEST(pair_search, finds_what_a_plain_search_finds_at_every_length_and_start) {
+    std::mt19937 random(7);
+    for (std::size_t size = 0; size <= 70; ++size) {
+        for (int round = 0; round < 40; ++round) {
+            // The text sits at a varying offset inside a larger string, so
+            // the blocks fall at every alignment and bytes beyond the text
+            // (here pairs) must not be taken for hits.
+            const std::string around = random_text(random, size + 40);
+            const std::size_t offset = random() % 20;
+            const std::string_view text = std::string_view(around).substr(offset, size);
+            for (std::size_t from = 0; from <= size; ++from) {
+                SCOPED_TRACE(::testing::Message() << "size " << size << " from " << from);
+                ASSERT_EQ(three_pairs.find_in(text, from), plain_find(text, from));
+            }
+        }
+    }
+}
+
+TEST(pair_search, ignores_a_pair_that_would_be_completed_after_the_text) {
+    for (std::size_t size = 1; size <= 40; ++size) {
+        SCOPED_TRACE(::testing::Message() << "size " << size);
+        const std::string around = std::string(size - 1, 'x') + "do";
+        EXPECT_EQ(three_pairs.find_in(std::string_view(around).substr(0, size), 0), npos);
+    }
+}
+
+// The rules' patterns, searched for one by one.
+bool some_rule_applies(const std::string& line, const rename_table& table, const std::string& stem) {
+    if (line.find("PROCEDURE " + stem) != npos || line.find("set filter to &filt_str") != npos ||
+        line.find(".ndx") != npos)
+        return true;
+    for (const rename_entry& entry : table.entries()) {
+        if (line.find("procedure " + entry.generic_name) != npos || line.find("do " + entry.generic_name) != npos)
+            return true;
+    }
+    return false;
+}
+
+std::string random_line(std::mt19937& random, const rename_table& table, const std::string& stem) {
+    std::vector<std::string> pieces{"do ",  "procedure ", "PROCEDURE ", "set filter to &filt_str",
+                                    ".ndx", ".nd",        "dx",         "set filter to &filt_st",
+                                    "oc",   "OC",         "&f",         stem,
+                                    " ",    "x",          "   store m_count to m_total", "\0"};
+    pieces[15].assign(1, '\0');
+    for (const rename_entry& entry : table.entries()) pieces.push_back(entry.generic_name);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    std::string line;
+    for (std::size_t n = random() % 8; n > 0; --n) line += pieces[pick(random)];
+    return line;
+}
+
+TEST(module_line_may_change, is_true_exactly_where_a_rule_applies) {
+    std::mt19937 random(11);
+    int applied = 0;
+    for (const conversion_profile* profile : {&korvat_profile, &korvat1_profile}) {
+        for (const std::string stem : {"ORDERS", "do", "O"}) {
+            const rename_tables tables = build_rename_tables(stem, *profile);
+            for (const rename_table* table : {&tables.update, &tables.inquiry, &tables.report}) {
+                for (int n = 0; n < 3000; ++n) {
+                    const std::string line = random_line(random, *table, stem);
+                    const bool expected = some_rule_applies(line, *table, stem);
+                    applied += expected;
+                    ASSERT_EQ(module_line_may_change(line, *table, stem), expected) << "line \"" << line << "\"";
+                    if (expected) continue;
+                    std::string rewritten = line;
+                    EXPECT_TRUE(rewrite_module_line(rewritten, *table, stem).empty());
+                    EXPECT_EQ(rewritten, line);
+                }
+            }
+        }
+    }
+    // Both answers must come often, or agreement proves little.
+    EXPECT_GT(applied, 10000);
+    EXPECT_LT(applied, 44000);
+}
+
+}  // namespace
+}  // namespace korvat::testing
