@@ -67,6 +67,10 @@ void rewrite_file_test(std::string& current_line, menu_io& io) {
 
 }  // namespace
 
+bool menu_line_may_change(std::string_view line) {
+    return !contains(line, loop_end) && (contains(line, file_test) || contains(line, else_branch));
+}
+
 void rewrite_menu_line(std::string& current_line, menu_io& io) {
     if (contains(current_line, loop_end)) return;
     if (contains(current_line, file_test)) {

@@ -36,4 +36,8 @@ public:
 // program still leaves a line to write. Never fails.
 void rewrite_menu_line(std::string& current_line, menu_io& io);
 
+// True when rewrite_menu_line would do more than leave the line as it is:
+// read, write or ask. When false the line can be written without a copy.
+bool menu_line_may_change(std::string_view line);
+
 }  // namespace korvat

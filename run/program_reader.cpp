@@ -62,6 +62,17 @@ void program_reader::skip_line_feed() {
     if (buffer_[position_] == line_feed_byte) ++position_;
 }
 
+bool program_reader::take_plain_line(std::string_view& line) {
+    if (at_end_ || position_ == filled_) return false;
+    const std::size_t stop = next_stop();
+    if (stop + 1 >= filled_ || buffer_[stop] != carriage_return_byte) return false;
+    if (stop > position_ && buffer_[stop - 1] == line_feed_byte) return false;
+    line = std::string_view(buffer_.data() + position_, stop - position_);
+    position_ = stop + 1;
+    if (buffer_[position_] == line_feed_byte) ++position_;
+    return true;
+}
+
 int program_reader::read_line(std::string& line) {
     const int earlier_error = read_error_;
     auto failure_of_this_call = [&] { return read_error_ != earlier_error ? read_error_ : 0; };

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "run/file_system.h"
@@ -26,6 +27,14 @@ public:
     // taken before the failure; untouched when it failed before any). A NUL
     // between an LF and a CR parts them: that CR ends the line.
     int read_line(std::string& line);
+
+    // The next line, when it lies whole in the buffer and the line rules
+    // leave its bytes as they stand: no NUL or 1Ah in it, its CR not right
+    // after an LF, and the byte after the CR already read. Then line views
+    // it in the buffer (valid until the next call on this reader), the
+    // reader moves past it and its line end, and true is returned; else
+    // nothing is consumed or read. read_line gives every line the same way.
+    bool take_plain_line(std::string_view& line);
 
     // The first read failure that was not the end of the file, else 0.
     int read_error() const { return read_error_; }

@@ -49,6 +49,7 @@ private:
     void open_named_program();
     void ask_program_type();
     void convert_lines();
+    bool line_may_change(std::string_view line) const;
     void rewrite_current_line(menu_channel& menu);
     void finish_file();
     bool more_files();
@@ -132,10 +133,30 @@ void run_driver::convert_lines() {
     files_.delete_stale_work_files();
     files_.open_work_file();
     menu_channel menu(files_, console_);
+    std::string_view plain;
     while (!files_.program_file_ended()) {
-        files_.read_program_line(state_.current_line);
+        // Most lines are neither odd nor touched by a rule: they go from the
+        // read buffer to the write buffer, with no copy in between.
+        if (files_.take_plain_program_line(plain)) {
+            if (!line_may_change(plain)) {
+                files_.write_work_line(plain);
+                continue;
+            }
+            state_.current_line.assign(plain);
+        } else {
+            files_.read_program_line(state_.current_line);
+        }
         rewrite_current_line(menu);
         files_.write_work_line(state_.current_line);
+    }
+}
+
+bool run_driver::line_may_change(std::string_view line) const {
+    switch (state_.program_type[0]) {
+        case 'M': return menu_line_may_change(line);
+        case 'U': return module_line_may_change(line, state_.tables.update, state_.name_stem);
+        case 'I': return module_line_may_change(line, state_.tables.inquiry, state_.name_stem);
+        default: return module_line_may_change(line, state_.tables.report, state_.name_stem);
     }
 }
 

@@ -109,6 +109,10 @@ bool work_files::read_program_line(std::string& line) {
     return false;
 }
 
+bool work_files::take_plain_program_line(std::string_view& line) {
+    return reader_ && reader_->take_plain_line(line);
+}
+
 void work_files::write_work_line(std::string_view text) {
     if (!writer_) return fail(dos_error::bad_file_number);
     if (int error = writer_->write_line(text)) {

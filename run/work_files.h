@@ -38,6 +38,10 @@ public:
     void open_work_file();
     bool program_file_ended();
     bool read_program_line(std::string& line);  // false past the end (62), line unchanged
+    // The next line as a view into the read buffer, valid until the next
+    // read, when the reader can hand it over without a copy (see
+    // program_reader::take_plain_line); false with nothing consumed else.
+    bool take_plain_program_line(std::string_view& line);
     void write_work_line(std::string_view text);
     void close_files();  // the work file is flushed to the disk before it is closed
     commit_result commit_work_file();
