@@ -52,6 +52,9 @@ void check(const std::string& line, const korvat::rename_table& table, const std
     if (got_line != expected_line || ahead.size() != expected_ahead.size()) std::abort();
     for (std::size_t i = 0; i < ahead.size(); ++i)
         if (ahead[i] != expected_ahead[i]) std::abort();
+    // The line loop's fast path copies a line as it is when this says no.
+    if (!korvat::module_line_may_change(line, table, stem) && (expected_line != line || !expected_ahead.empty()))
+        std::abort();
 }
 
 }  // namespace
