@@ -49,6 +49,7 @@ private:
     void open_named_program();
     void ask_program_type();
     void convert_lines();
+    const rename_table& module_table() const;
     bool line_may_change(std::string_view line) const;
     void rewrite_current_line(menu_channel& menu);
     void finish_file();
@@ -151,24 +152,23 @@ void run_driver::convert_lines() {
     }
 }
 
-bool run_driver::line_may_change(std::string_view line) const {
+// The table of an Update, Inquiry or Report program.
+const rename_table& run_driver::module_table() const {
     switch (state_.program_type[0]) {
-        case 'M': return menu_line_may_change(line);
-        case 'U': return module_line_may_change(line, state_.tables.update, state_.name_stem);
-        case 'I': return module_line_may_change(line, state_.tables.inquiry, state_.name_stem);
-        default: return module_line_may_change(line, state_.tables.report, state_.name_stem);
+        case 'U': return state_.tables.update;
+        case 'I': return state_.tables.inquiry;
+        default: return state_.tables.report;
     }
 }
 
+bool run_driver::line_may_change(std::string_view line) const {
+    if (state_.program_type == "M") return menu_line_may_change(line);
+    return module_line_may_change(line, module_table(), state_.name_stem);
+}
+
 void run_driver::rewrite_current_line(menu_channel& menu) {
-    const rename_table* table = nullptr;
-    switch (state_.program_type[0]) {
-        case 'M': rewrite_menu_line(state_.current_line, menu); return;
-        case 'U': table = &state_.tables.update; break;
-        case 'I': table = &state_.tables.inquiry; break;
-        default: table = &state_.tables.report; break;
-    }
-    for (std::string_view ahead : rewrite_module_line(state_.current_line, *table, state_.name_stem))
+    if (state_.program_type == "M") return rewrite_menu_line(state_.current_line, menu);
+    for (std::string_view ahead : rewrite_module_line(state_.current_line, module_table(), state_.name_stem))
         files_.write_work_line(ahead);
 }
 
