@@ -1,5 +1,7 @@
 #include "convert/menu_rewriter.h"
 
+#include "convert/unchanged_lines.h"
+
 namespace korvat {
 namespace {
 
@@ -15,6 +17,9 @@ constexpr std::string_view procedure_suffix = "00";
 constexpr std::size_t called_name_length = 6;
 // The "else" line and the three after it make up the branch that is dropped.
 constexpr int else_branch_reads = 4;
+// A byte pair of "if file" and one of "else": a line without either is
+// left as it is.
+constexpr pair_search<2> rule_anchors{{{{'f', 'i'}, {'l', 's'}}}};
 
 bool contains(std::string_view line, std::string_view pattern) { return line.find(pattern) != npos; }
 
@@ -78,6 +83,10 @@ void rewrite_menu_line(std::string& current_line, menu_io& io) {
     } else if (contains(current_line, else_branch)) {
         for (int i = 0; i < else_branch_reads; ++i) io.read_line(current_line);
     }
+}
+
+std::size_t menu_unchanged_lines(std::string_view lines) {
+    return unchanged_lines_length(lines, rule_anchors, menu_line_may_change);
 }
 
 }  // namespace korvat

@@ -3,6 +3,7 @@
 // line ahead of current_line and ask the user about a called program, all
 // through menu_io, so it runs without files or a terminal in the tests.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -39,5 +40,9 @@ void rewrite_menu_line(std::string& current_line, menu_io& io);
 // True when rewrite_menu_line would do more than leave the line as it is:
 // read, write or ask. When false the line can be written without a copy.
 bool menu_line_may_change(std::string_view line);
+
+// The length of the whole lines at the start of lines (each ending in CR
+// LF, with no other CR or LF) for which menu_line_may_change is false.
+std::size_t menu_unchanged_lines(std::string_view lines);
 
 }  // namespace korvat

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "convert/pair_search.h"
+#include "convert/unchanged_lines.h"
 
 namespace korvat {
 namespace {
@@ -172,6 +173,12 @@ std::span<const std::string_view> rewrite_module_line(std::string& current_line,
 
 bool module_line_may_change(std::string_view line, const rename_table& table, std::string_view name_stem) {
     return match_line(line, table, name_stem).applied != rule::none;
+}
+
+std::size_t module_unchanged_lines(std::string_view lines, const rename_table& table, std::string_view name_stem) {
+    return unchanged_lines_length(lines, anchors, [&](std::string_view line) {
+        return module_line_may_change(line, table, name_stem);
+    });
 }
 
 }  // namespace korvat

@@ -16,6 +16,7 @@
 // name_stem must not view current_line. The returned span views static
 // texts and stays valid.
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,5 +32,9 @@ std::span<const std::string_view> rewrite_module_line(std::string& current_line,
 // out the same). When false, rewrite_module_line leaves the line untouched
 // and returns nothing, so the line can be written without a copy.
 bool module_line_may_change(std::string_view line, const rename_table& table, std::string_view name_stem);
+
+// The length of the whole lines at the start of lines (each ending in CR
+// LF, with no other CR or LF) for which module_line_may_change is false.
+std::size_t module_unchanged_lines(std::string_view lines, const rename_table& table, std::string_view name_stem);
 
 }  // namespace korvat

@@ -37,7 +37,25 @@ std::vector<std::string> reference_lines(std::string_view bytes) {
     return lines;
 }
 
-std::vector<std::string> read_all(std::string_view bytes, std::size_t buffer_size, std::size_t read_limit) {
+// Takes the run of whole lines at the position, if any, line by line; false
+// when there is none.
+bool take_run(korvat::program_reader& reader, std::vector<std::string>& lines) {
+    const std::string_view run = reader.plain_lines();
+    if (run.empty()) return false;
+    for (std::size_t at = 0; at < run.size();) {
+        const std::size_t end = run.find("\r\n", at);
+        if (end == std::string_view::npos) std::abort();  // a run holds whole lines only
+        lines.emplace_back(run.substr(at, end - at));
+        at = end + 2;
+    }
+    reader.skip_plain_lines(run.size());
+    return true;
+}
+
+// With by_runs, the runs of plain lines are taken as the conversion takes
+// them, in between lines read one by one.
+std::vector<std::string> read_all(std::string_view bytes, std::size_t buffer_size, std::size_t read_limit,
+                                  bool by_runs = false) {
     memory_file file(bytes, read_limit);
     korvat::file_handle handle = 0;
     std::string disk_name;
@@ -46,6 +64,7 @@ std::vector<std::string> read_all(std::string_view bytes, std::size_t buffer_siz
     std::vector<std::string> lines;
     std::string line = "kept";
     while (!reader.ended()) {
+        if (by_runs && take_run(reader, lines)) continue;
         if (reader.read_line(line) != 0) std::abort();
         lines.push_back(line);
         if (lines.size() > bytes.size() + 1) std::abort();  // a line per byte at most
@@ -70,10 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sizes.push_back(std::size_t{1} << 20);
     for (std::size_t buffer_size : sizes) {
         if (read_all(bytes, buffer_size, bytes.size() + 1) != expected) std::abort();
+        if (read_all(bytes, buffer_size, bytes.size() + 1, true) != expected) std::abort();
     }
     // A file system that hands out fewer bytes than asked for.
     for (std::size_t limit : {1, 2, 3, 7}) {
         if (read_all(bytes, 16, limit) != expected) std::abort();
+        if (read_all(bytes, 16, limit, true) != expected) std::abort();
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "convert/menu_rewriter.h"
+#include "fuzz/line_runs.h"
 
 namespace {
 
@@ -116,5 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     auto engine = [](std::string& line, korvat::menu_io& io) { korvat::rewrite_menu_line(line, io); };
     if (run(lines, answers, engine) != run(lines, answers, reference_rewrite)) std::abort();
+    const std::string plain = korvat::fuzzing::as_plain_lines(rest);
+    korvat::fuzzing::check_unchanged_run(plain, korvat::menu_unchanged_lines(plain), korvat::menu_line_may_change);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "convert/module_rewriter.h"
+#include "fuzz/line_runs.h"
 #include "convert/rename_tables.h"
 #include "profiles/conversion_profile.h"
 
@@ -57,17 +58,28 @@ void check(const std::string& line, const korvat::rename_table& table, const std
         std::abort();
 }
 
+// The same text as many lines, in one search for the run no rule touches.
+void check_run(const std::string& lines, const korvat::rename_table& table, const std::string& stem) {
+    korvat::fuzzing::check_unchanged_run(lines, korvat::module_unchanged_lines(lines, table, stem),
+                                         [&](std::string_view line) {
+                                             return korvat::module_line_may_change(line, table, stem);
+                                         });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     const std::string stem = input.ConsumeRandomLengthString(12);
     const std::string line = input.ConsumeRemainingBytesAsString();
+    const std::string lines = korvat::fuzzing::as_plain_lines(line);
     for (const korvat::conversion_profile* profile : {&korvat::korvat_profile, &korvat::korvat1_profile}) {
         const std::string cut = stem.substr(0, profile->stem_length);
         const korvat::rename_tables tables = korvat::build_rename_tables(cut, *profile);
-        for (const korvat::rename_table* table : {&tables.update, &tables.inquiry, &tables.report})
+        for (const korvat::rename_table* table : {&tables.update, &tables.inquiry, &tables.report}) {
             check(line, *table, cut);
+            check_run(lines, *table, cut);
+        }
     }
     return 0;
 }

@@ -36,6 +36,16 @@ public:
     // nothing is consumed or read. read_line gives every line the same way.
     bool take_plain_line(std::string_view& line);
 
+    // The longest run of whole lines from the position, all in the buffer,
+    // that read_line gives exactly as they stand: each ends in CR LF and
+    // holds no NUL, 1Ah, LF or CR of its own. The view keeps the line ends
+    // and is valid until the next call on this reader; empty when the next
+    // line is not such a line. Consumes nothing and reads nothing.
+    std::string_view plain_lines();
+
+    // Moves past the first length bytes of plain_lines(), which end a line.
+    void skip_plain_lines(std::size_t length);
+
     // The first read failure that was not the end of the file, else 0.
     int read_error() const { return read_error_; }
 
@@ -55,6 +65,10 @@ private:
     // does not), so that every byte is searched for each of them only once.
     std::size_t next_[stop_bytes] = {};
     bool searched_[stop_bytes] = {};
+    // Where the plain lines from position_ end, while position_ has not
+    // passed it: every run that starts at a line in it ends there too.
+    std::size_t plain_end_ = 0;
+    bool plain_searched_ = false;
     bool at_end_ = false;
     int read_error_ = 0;
 };

@@ -49,6 +49,8 @@ private:
     void open_named_program();
     void ask_program_type();
     void convert_lines();
+    bool convert_plain_lines(menu_channel& menu);
+    std::size_t unchanged_lines(std::string_view lines) const;
     const rename_table& module_table() const;
     bool line_may_change(std::string_view line) const;
     void rewrite_current_line(menu_channel& menu);
@@ -136,8 +138,9 @@ void run_driver::convert_lines() {
     menu_channel menu(files_, console_);
     std::string_view plain;
     while (!files_.program_file_ended()) {
-        // Most lines are neither odd nor touched by a rule: they go from the
-        // read buffer to the write buffer, with no copy in between.
+        if (convert_plain_lines(menu)) continue;
+        // A line with a lone CR at its end or an LF in it that no rule
+        // touches still goes over without a copy of its own.
         if (files_.take_plain_program_line(plain)) {
             if (!line_may_change(plain)) {
                 files_.write_work_line(plain);
@@ -150,6 +153,34 @@ void run_driver::convert_lines() {
         rewrite_current_line(menu);
         files_.write_work_line(state_.current_line);
     }
+}
+
+// Most lines are plain, and those that no rule touches come in runs that
+// go to the write buffer in one copy. The line that ends such a run is
+// converted here too, so that no line is matched against the rules twice
+// before its rewrite. False when the next line is not plain.
+bool run_driver::convert_plain_lines(menu_channel& menu) {
+    const std::string_view lines = files_.plain_program_lines();
+    if (lines.empty()) return false;
+    const std::size_t unchanged = unchanged_lines(lines);
+    if (unchanged != 0) {
+        files_.write_work_lines(lines.substr(0, unchanged));
+        files_.skip_program_lines(unchanged);
+    }
+    if (unchanged == lines.size()) return true;
+    // The view goes stale once the menu rewriter reads on, so the line is
+    // taken out of it first.
+    const std::size_t length = lines.find('\r', unchanged) - unchanged;
+    state_.current_line.assign(lines.substr(unchanged, length));
+    files_.skip_program_lines(length + 2);
+    rewrite_current_line(menu);
+    files_.write_work_line(state_.current_line);
+    return true;
+}
+
+std::size_t run_driver::unchanged_lines(std::string_view lines) const {
+    if (state_.program_type == "M") return menu_unchanged_lines(lines);
+    return module_unchanged_lines(lines, module_table(), state_.name_stem);
 }
 
 // The table of an Update, Inquiry or Report program.

@@ -113,6 +113,20 @@ bool work_files::take_plain_program_line(std::string_view& line) {
     return reader_ && reader_->take_plain_line(line);
 }
 
+std::string_view work_files::plain_program_lines() {
+    // Without a writer each line must fail by itself, so none go in a run.
+    if (!reader_ || !writer_) return {};
+    return reader_->plain_lines();
+}
+
+void work_files::skip_program_lines(std::size_t length) { reader_->skip_plain_lines(length); }
+
+void work_files::write_work_lines(std::string_view lines) {
+    if (int error = writer_->write_lines(lines)) {
+        if (conversion_failure_ == 0) note_conversion_failure(error);
+    }
+}
+
 void work_files::write_work_line(std::string_view text) {
     if (!writer_) return fail(dos_error::bad_file_number);
     if (int error = writer_->write_line(text)) {

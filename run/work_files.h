@@ -42,7 +42,13 @@ public:
     // read, when the reader can hand it over without a copy (see
     // program_reader::take_plain_line); false with nothing consumed else.
     bool take_plain_program_line(std::string_view& line);
+    // The run of plain lines at the read position (see
+    // program_reader::plain_lines), empty when either file is not open.
+    std::string_view plain_program_lines();
+    void skip_program_lines(std::size_t length);
     void write_work_line(std::string_view text);
+    // Whole lines that end in CR LF, as write_work_line of each would.
+    void write_work_lines(std::string_view lines);
     void close_files();  // the work file is flushed to the disk before it is closed
     commit_result commit_work_file();
 

@@ -36,6 +36,29 @@ int work_writer::write_line(std::string_view text) {
     return 0;
 }
 
+int work_writer::write_lines(std::string_view lines) {
+    while (!lines.empty() && write_error_ == 0) {
+        // The buffer takes the whole lines that fit, as line by line; the
+        // first line that does not fit goes by itself.
+        const std::size_t room = buffer_.size() - used_;
+        std::size_t fit = lines.size();
+        if (fit > room) {
+            const std::size_t last_line_feed = room == 0 ? std::string_view::npos : lines.rfind('\n', room - 1);
+            fit = last_line_feed == std::string_view::npos ? 0 : last_line_feed + 1;
+        }
+        if (fit == 0) {
+            const std::size_t line_end_at = lines.find(line_end);
+            write_line(lines.substr(0, line_end_at));
+            lines.remove_prefix(line_end_at + line_end.size());
+            continue;
+        }
+        std::memcpy(buffer_.data() + used_, lines.data(), fit);
+        used_ += fit;
+        lines.remove_prefix(fit);
+    }
+    return write_error_;
+}
+
 int work_writer::flush() {
     if (write_error_ != 0 || used_ == 0) return write_error_;
     write_through(std::string_view(buffer_.data(), used_));

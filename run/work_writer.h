@@ -19,6 +19,10 @@ public:
     // failure nothing more is written and that error is kept.
     int write_line(std::string_view text);
 
+    // Writes whole lines that already end in CR LF, with the same writes
+    // as write_line of each line without its CR LF would make.
+    int write_lines(std::string_view lines);
+
     // Writes out what the buffer holds; 0 or the (first) error.
     int flush();
 

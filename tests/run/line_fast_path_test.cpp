@@ -3,9 +3,12 @@
 // into a string, rewritten, written) on programs full of what makes the
 // line rules odd: NUL, LF, lone CR, 1Ah, lines that cross the reader's
 // buffer (reads of a few bytes), long lines, and lines the rules change.
+// Runs of whole lines go over in one copy; they are held against the same
+// loop with small buffers, down to the writes they make.
 
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 #include "convert/menu_rewriter.h"
 #include "convert/module_rewriter.h"
@@ -32,6 +35,23 @@ private:
     std::mt19937 random_;
 };
 
+// Keeps the size of every write as well, so that a run written in one copy
+// is seen to flush where the lines written one by one would.
+class write_log_file_system : public byte_file_system {
+public:
+    using byte_file_system::byte_file_system;
+    std::vector<std::size_t> writes;
+    int write(file_handle handle, std::span<const char> bytes) override {
+        writes.push_back(bytes.size());
+        return byte_file_system::write(handle, bytes);
+    }
+};
+
+struct buffer_sizes {
+    std::size_t reader;
+    std::size_t writer;
+};
+
 // A menu program without "if file" asks nothing.
 class plain_menu_io : public menu_io {
 public:
@@ -50,26 +70,46 @@ const rename_table& table_for(const rename_tables& tables, char type) {
     return type == 'U' ? tables.update : type == 'I' ? tables.inquiry : tables.report;
 }
 
-// The work file as the loop makes it when every line is copied first.
-std::string converted_line_by_line(const std::string& program, char type, std::string_view stem) {
-    byte_file_system files(program);
-    program_reader reader(files, 0, 7);
-    work_writer writer(files, 0, 64);
+void rewrite_line(std::string& line, char type, const rename_tables& tables, std::string_view stem,
+                  menu_io& menu, work_writer& writer) {
+    if (type == 'M') return rewrite_menu_line(line, menu);
+    for (std::string_view ahead : rewrite_module_line(line, table_for(tables, type), stem)) writer.write_line(ahead);
+}
+
+std::size_t unchanged_lines(std::string_view lines, char type, const rename_tables& tables, std::string_view stem) {
+    return type == 'M' ? menu_unchanged_lines(lines) : module_unchanged_lines(lines, table_for(tables, type), stem);
+}
+
+// The work file, and its writes, as the loop makes them when every line is
+// copied first; with by_runs, the runs of lines no rule touches go over in
+// one copy, as in the run driver.
+write_log_file_system converted(const std::string& program, char type, std::string_view stem, buffer_sizes sizes,
+                                bool by_runs) {
+    write_log_file_system files(program);
+    program_reader reader(files, 0, sizes.reader);
+    work_writer writer(files, 0, sizes.writer);
     plain_menu_io menu(reader, writer);
     const rename_tables tables = build_rename_tables(stem, korvat_profile);
     std::string line;
     while (!reader.ended()) {
-        reader.read_line(line);
-        if (type == 'M') {
-            rewrite_menu_line(line, menu);
-        } else {
-            for (std::string_view ahead : rewrite_module_line(line, table_for(tables, type), stem))
-                writer.write_line(ahead);
+        if (by_runs) {
+            const std::string_view lines = reader.plain_lines();
+            if (const std::size_t unchanged = unchanged_lines(lines, type, tables, stem)) {
+                writer.write_lines(lines.substr(0, unchanged));
+                reader.skip_plain_lines(unchanged);
+                continue;
+            }
         }
+        reader.read_line(line);
+        rewrite_line(line, type, tables, stem, menu, writer);
         writer.write_line(line);
     }
     writer.flush();
-    return files.output;
+    return files;
+}
+
+std::string converted_line_by_line(const std::string& program, char type, std::string_view stem) {
+    return converted(program, type, stem, {.reader = 7, .writer = 64}, false).output;
 }
 
 std::string random_program(std::mt19937& random) {
@@ -112,6 +152,81 @@ TEST_F(run_test, gives_the_work_file_of_the_line_by_line_loop) {
         ASSERT_EQ(dir.read_file("ORDERS.PRG"), converted_line_by_line(program, type, "ORDERS"));
         std::filesystem::remove(dir / "ORDERS.BAK");
     }
+}
+
+TEST(plain_line_runs, give_the_bytes_and_the_writes_of_the_line_by_line_loop) {
+    std::mt19937 random(2024);
+    for (int round = 0; round < 600; ++round) {
+        const std::string program = random_program(random);
+        const char type = "UIRM"[round % 4];
+        const buffer_sizes sizes{.reader = 1 + random() % 200, .writer = 2 + random() % 120};
+        SCOPED_TRACE(::testing::Message() << "round " << round << " type " << type << " buffers " << sizes.reader
+                                          << "/" << sizes.writer);
+        const write_log_file_system by_lines = converted(program, type, "ORDERS", sizes, false);
+        const write_log_file_system by_runs = converted(program, type, "ORDERS", sizes, true);
+        ASSERT_EQ(by_runs.output, by_lines.output);
+        ASSERT_EQ(by_runs.writes, by_lines.writes);
+    }
+}
+
+// Whatever makes a line odd, at every place of lines of every width, and
+// so at every place of the 16-byte blocks the runs are searched in (a CR
+// at the end of one block, its LF at the start of the next): the run ends
+// where that line begins.
+TEST(plain_line_runs, end_where_the_first_odd_line_begins) {
+    for (std::size_t width = 0; width < 18; ++width) {
+        const std::string line = std::string(width, 'x') + "\r\n";
+        std::string plain;
+        for (int i = 0; i < 5; ++i) plain += line;
+        for (char odd : {'\0', '\x1a', '\n', '\r'}) {
+            for (std::size_t at = 0; at < plain.size(); ++at) {
+                std::string program = plain;
+                program[at] = odd;
+                if (program == plain || (at == 0 && odd == '\x1a')) continue;  // unchanged, or no text at all
+                SCOPED_TRACE(::testing::Message() << "width " << width << " byte " << int{odd} << " at " << at);
+                byte_file_system files(program);
+                program_reader reader(files, 0, 1024);
+                ASSERT_FALSE(reader.ended());
+                ASSERT_EQ(reader.plain_lines(), std::string_view(plain).substr(0, at / line.size() * line.size()));
+            }
+        }
+        byte_file_system files(plain);
+        program_reader reader(files, 0, 1024);
+        ASSERT_FALSE(reader.ended());
+        EXPECT_EQ(reader.plain_lines(), plain);
+    }
+}
+
+TEST(plain_line_runs, hold_only_lines_whose_line_end_is_read) {
+    struct example {
+        std::string program;
+        std::size_t run;
+    };
+    const std::vector<example> examples{
+        {"do x\r\nlast", 6}, {"do x\r\nlast\r", 6}, {"do x\r\n\r\n", 8}, {"\r\n", 2}, {"\nx\r\n", 0},
+    };
+    for (const example& e : examples) {
+        SCOPED_TRACE(e.program);
+        byte_file_system files(e.program);
+        program_reader reader(files, 0, 1024);
+        ASSERT_FALSE(reader.ended());
+        EXPECT_EQ(reader.plain_lines(), std::string_view(e.program).substr(0, e.run));
+    }
+}
+
+TEST(plain_line_runs, go_on_to_the_same_end_after_part_of_them_is_taken) {
+    byte_file_system files("ab\r\ncd\r\nef\rgh\r\n");
+    program_reader reader(files, 0, 1024);
+    ASSERT_FALSE(reader.ended());
+    ASSERT_EQ(reader.plain_lines(), "ab\r\ncd\r\n");
+    reader.skip_plain_lines(4);
+    EXPECT_EQ(reader.plain_lines(), "cd\r\n");
+    std::string line;
+    ASSERT_EQ(reader.read_line(line), 0);
+    EXPECT_EQ(reader.plain_lines(), "");
+    ASSERT_EQ(reader.read_line(line), 0);
+    EXPECT_EQ(line, "ef");
+    EXPECT_EQ(reader.plain_lines(), "gh\r\n");
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// Finds how many whole lines at the start of a text a rewriter leaves as
+// they are, in one search for the byte pairs of its patterns over all of
+// them: only a line that holds a pair is asked about by itself. The lines
+// each end in CR LF and hold no other CR or LF; the pairs hold neither.
+
+#include <cstddef>
+#include <string_view>
+
+#include "convert/pair_search.h"
+
+namespace korvat {
+
+// The length of the lines before the first one for which may_change(line
+// without its CR LF) is true; the whole text when there is none.
+template <std::size_t count, typename predicate>
+std::size_t unchanged_lines_length(std::string_view lines, const pair_search<count>& anchors, predicate may_change) {
+    constexpr std::size_t npos = std::string_view::npos;
+    std::size_t from = 0;
+    for (std::size_t at = anchors.find_in(lines, from); at != npos; at = anchors.find_in(lines, from)) {
+        const std::size_t line_feed_before = lines.rfind('\n', at);
+        const std::size_t start = line_feed_before == npos ? 0 : line_feed_before + 1;
+        const std::size_t end = lines.find('\n', at) + 1;
+        if (may_change(lines.substr(start, end - start - 2))) return start;
+        from = end;
+    }
+    return lines.size();
+}
+
+}  // namespace korvat
