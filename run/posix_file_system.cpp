@@ -118,6 +118,10 @@ int posix_file_system::write(file_handle handle, std::span<const char> bytes) {
         if (count == 0) return dos_error::disk_full;
         bytes = bytes.subspan(static_cast<std::size_t>(count));
     }
+    // The disk starts on what is written while the conversion goes on, so
+    // the fsync before the commit waits for the last part only. A file
+    // system that cannot do this still gets everything from the fsync.
+    ::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
     return 0;
 }
 
