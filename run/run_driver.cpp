@@ -49,7 +49,8 @@ private:
     void open_named_program();
     void ask_program_type();
     void convert_lines();
-    bool convert_plain_lines(menu_channel& menu);
+    bool take_line_to_rewrite();
+    bool take_from_plain_lines(std::string_view lines);
     std::size_t unchanged_lines(std::string_view lines) const;
     const rename_table& module_table() const;
     bool line_may_change(std::string_view line) const;
@@ -136,45 +137,46 @@ void run_driver::convert_lines() {
     files_.delete_stale_work_files();
     files_.open_work_file();
     menu_channel menu(files_, console_);
-    std::string_view plain;
     while (!files_.program_file_ended()) {
-        if (convert_plain_lines(menu)) continue;
-        // A line with a lone CR at its end or an LF in it that no rule
-        // touches still goes over without a copy of its own.
-        if (files_.take_plain_program_line(plain)) {
-            if (!line_may_change(plain)) {
-                files_.write_work_line(plain);
-                continue;
-            }
-            state_.current_line.assign(plain);
-        } else {
-            files_.read_program_line(state_.current_line);
-        }
+        if (!take_line_to_rewrite()) continue;
         rewrite_current_line(menu);
         files_.write_work_line(state_.current_line);
     }
 }
 
-// Most lines are plain, and those that no rule touches come in runs that
-// go to the write buffer in one copy. The line that ends such a run is
-// converted here too, so that no line is matched against the rules twice
-// before its rewrite. False when the next line is not plain.
-bool run_driver::convert_plain_lines(menu_channel& menu) {
+// Most lines are neither odd nor touched by a rule: they go from the read
+// buffer to the write buffer, with no copy in between, and only a line a
+// rule may change is taken into current_line. False when nothing was taken.
+bool run_driver::take_line_to_rewrite() {
     const std::string_view lines = files_.plain_program_lines();
-    if (lines.empty()) return false;
-    const std::size_t unchanged = unchanged_lines(lines);
-    if (unchanged != 0) {
-        files_.write_work_lines(lines.substr(0, unchanged));
-        files_.skip_program_lines(unchanged);
+    if (!lines.empty()) return take_from_plain_lines(lines);
+    // A line with a lone CR at its end or an LF in it that no rule touches
+    // still goes over without a copy of its own.
+    std::string_view plain;
+    if (!files_.take_plain_program_line(plain)) {
+        files_.read_program_line(state_.current_line);
+        return true;
     }
-    if (unchanged == lines.size()) return true;
-    // The view goes stale once the menu rewriter reads on, so the line is
-    // taken out of it first.
+    if (!line_may_change(plain)) {
+        files_.write_work_line(plain);
+        return false;
+    }
+    state_.current_line.assign(plain);
+    return true;
+}
+
+// The lines of the run that no rule touches go over in one copy. The line
+// that ends the run is taken as well: left for the next round, it would be
+// matched against the rules once more only to find a run of none.
+bool run_driver::take_from_plain_lines(std::string_view lines) {
+    const std::size_t unchanged = unchanged_lines(lines);
+    files_.write_work_lines(lines.substr(0, unchanged));
+    files_.skip_program_lines(unchanged);
+    if (unchanged == lines.size()) return false;
+    // Taken out of the view, which goes stale once the menu rewriter reads on.
     const std::size_t length = lines.find('\r', unchanged) - unchanged;
     state_.current_line.assign(lines.substr(unchanged, length));
     files_.skip_program_lines(length + 2);
-    rewrite_current_line(menu);
-    files_.write_work_line(state_.current_line);
     return true;
 }
 
