@@ -8,7 +8,14 @@
 // well: it is neither deleted nor opened for writing (75). rename never
 // replaces a file, not even one that appears during the call; a directory is
 // not renamed (75).
+//
+// A file being written is flushed to the disk as it grows (background_flush),
+// and sync returns the failure of such a flush as its own.
 
+#include <map>
+#include <memory>
+
+#include "run/background_flush.h"
 #include "run/file_system.h"
 
 namespace korvat {
@@ -24,6 +31,11 @@ public:
     int remove(std::string_view name) override;
     int rename(std::string_view from, std::string_view to) override;
     int sync_directory(std::string_view name) override;
+
+private:
+    int stop_flushing(file_handle handle);
+
+    std::map<file_handle, std::unique_ptr<background_flush>> flushes_;
 };
 
 }  // namespace korvat

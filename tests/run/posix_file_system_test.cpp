@@ -117,6 +117,21 @@ TEST_F(posix_files, a_new_file_takes_the_given_spelling) {
     EXPECT_EQ(open_and_read("\x9a" "BER.\xe1"), "error 53");  // Ü is not ü
 }
 
+TEST_F(posix_files, a_file_written_past_the_flush_interval_is_whole_after_sync) {
+    std::string text;
+    for (std::size_t line = 0; text.size() < 2 * background_flush::default_interval; ++line)
+        text += "line " + std::to_string(line) + "\r\n";
+    file_handle handle = -1;
+    ASSERT_EQ(files.open_for_writing("BIG.$$$", handle), 0);
+    constexpr std::size_t part = std::size_t{1} << 20;
+    for (std::size_t at = 0; at < text.size(); at += part)
+        ASSERT_EQ(files.write(handle, std::string_view(text).substr(at, part)), 0);
+    EXPECT_EQ(files.sync(handle), 0);
+    EXPECT_EQ(files.write(handle, std::string_view("after sync")), 0);
+    EXPECT_EQ(files.close(handle), 0);
+    EXPECT_TRUE(dir.read_file("BIG.$$$") == text + "after sync");
+}
+
 TEST_F(posix_files, writing_empties_an_existing_file_in_any_case) {
     dir.write_file("orders.$$$", "old text, longer than the new");
     write_new("ORDERS.$$$", "new");
