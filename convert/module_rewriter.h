@@ -37,4 +37,11 @@ bool module_line_may_change(std::string_view line, const rename_table& table, st
 // LF, with no other CR or LF) for which module_line_may_change is false.
 std::size_t module_unchanged_lines(std::string_view lines, const rename_table& table, std::string_view name_stem);
 
+// Appends the whole lines (each ending in CR LF, with no other CR or LF)
+// to out as they go to the work file: each line rewritten, preceded by the
+// lines the rule writes ahead, each with CR LF. Lines no rule touches go
+// over in runs, without a copy of their own.
+void append_rewritten_module_lines(std::string_view lines, const rename_table& table, std::string_view name_stem,
+                                   std::string& out);
+
 }  // namespace korvat

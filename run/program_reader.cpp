@@ -63,7 +63,21 @@ program_reader::program_reader(file_system& files, file_handle handle, std::size
 bool program_reader::fill() {
     if (at_end_) return false;
     std::size_t got = 0;
-    const int failure = files_.read(handle_, buffer_, got);
+    int failure = 0;
+    if (ahead_ && ahead_->started()) {
+        failure = ahead_->wait(got);
+        buffer_.swap(spare_);
+    } else {
+        failure = files_.read(handle_, buffer_, got);
+    }
+    // A full buffer means there is likely more, to be read meanwhile.
+    if (failure == 0 && got == buffer_.size()) {
+        if (!ahead_) {
+            spare_.resize(buffer_.size());
+            ahead_ = std::make_unique<read_ahead>(files_, handle_);
+        }
+        ahead_->start(spare_);
+    }
     if (failure != 0 || got == 0) {
         if (read_error_ == 0) read_error_ = failure;
         at_end_ = true;

@@ -3,13 +3,17 @@
 // CR or CR LF; an LF stays in the line, and so does a CR right after such an
 // LF; NUL bytes are dropped; the text ends at the first 1Ah or the physical
 // end, and a last line without a line end is read whole. No length limit.
+// Once a read fills the buffer, the next part is read ahead on a thread of
+// its own (read_ahead) into a second buffer while this one is taken.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "run/file_system.h"
+#include "run/read_ahead.h"
 
 namespace korvat {
 
@@ -71,6 +75,8 @@ private:
     bool plain_searched_ = false;
     bool at_end_ = false;
     int read_error_ = 0;
+    std::vector<char> spare_;             // where the next part is read ahead
+    std::unique_ptr<read_ahead> ahead_;  // last: gone before the buffers
 };
 
 }  // namespace korvat

@@ -1,5 +1,6 @@
 #include "run/run_driver.h"
 
+#include <memory>
 #include <string>
 
 #include "console/text_case.h"
@@ -8,6 +9,7 @@
 #include "run/conversion_report.h"
 #include "run/dos_error.h"
 #include "run/error_trap.h"
+#include "run/parallel_rewriter.h"
 #include "run/run_state.h"
 #include "run/work_files.h"
 
@@ -51,6 +53,7 @@ private:
     void convert_lines();
     bool take_line_to_rewrite();
     bool take_from_plain_lines(std::string_view lines);
+    bool rewrite_long_run(std::string_view lines);
     std::size_t unchanged_lines(std::string_view lines) const;
     const rename_table& module_table() const;
     bool line_may_change(std::string_view line) const;
@@ -63,6 +66,8 @@ private:
     run_state state_;
     error_trap trap_;
     work_files files_;
+    std::unique_ptr<parallel_rewriter> parallel_;  // made for the first long run
+    bool parallel_tried_ = false;
 };
 
 int run_driver::run(const date_time& started) {
@@ -149,7 +154,7 @@ void run_driver::convert_lines() {
 // rule may change is taken into current_line. False when nothing was taken.
 bool run_driver::take_line_to_rewrite() {
     const std::string_view lines = files_.plain_program_lines();
-    if (!lines.empty()) return take_from_plain_lines(lines);
+    if (!lines.empty()) return !rewrite_long_run(lines) && take_from_plain_lines(lines);
     // A line with a lone CR at its end or an LF in it that no rule touches
     // still goes over without a copy of its own.
     std::string_view plain;
@@ -177,6 +182,24 @@ bool run_driver::take_from_plain_lines(std::string_view lines) {
     const std::size_t length = lines.find('\r', unchanged) - unchanged;
     state_.current_line.assign(lines.substr(unchanged, length));
     files_.skip_program_lines(length + 2);
+    return true;
+}
+
+// A long run of an Inquiry, Update or Report program is rewritten on the
+// other cores as well, and written whole. False when the run is left to
+// the line loop: a Menu program asks as it goes, and a short run or a
+// machine of one core gains nothing.
+bool run_driver::rewrite_long_run(std::string_view lines) {
+    if (state_.program_type == "M") return false;
+    if (!parallel_tried_) {
+        parallel_tried_ = true;
+        if (const std::size_t threads = worker_pool::threads_for_this_machine(3))
+            parallel_ = std::make_unique<parallel_rewriter>(threads);
+    }
+    if (!parallel_ || lines.size() < parallel_->least_run()) return false;
+    for (const std::string& part : parallel_->rewrite(lines, module_table(), state_.name_stem))
+        files_.write_work_lines(part);
+    files_.skip_program_lines(lines.size());
     return true;
 }
 

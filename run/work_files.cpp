@@ -35,6 +35,7 @@ work_files::~work_files() {
     // the work file, and the program file is untouched.
     if (writer_) writer_->flush();
     if (work_handle_) files_.close(*work_handle_);
+    reader_.reset();  // its read ahead must end before the handle goes
     if (program_handle_) files_.close(*program_handle_);
 }
 

@@ -154,6 +154,34 @@ TEST_F(run_test, gives_the_work_file_of_the_line_by_line_loop) {
     }
 }
 
+// Long runs of lines are rewritten on several threads and read ahead; an
+// odd line now and then ends a run, and a NUL or LF crosses a buffer end.
+TEST_F(run_test, a_long_program_gives_the_work_file_of_the_line_by_line_loop) {
+    static const std::vector<std::string> texts{
+        "   store m_count to m_total", "procedure getfld", "      do getfld", "      do lookup with 2",
+        "use orders index orders.ndx", "   set filter to &filt_str", "PROCEDURE ORDERS", ""};
+    std::mt19937 random(90210);
+    std::string program;
+    while (program.size() < (std::size_t{5} << 20)) {
+        for (int lines = 1000 + static_cast<int>(random() % 20000); lines > 0; --lines)
+            (program += texts[random() % texts.size()]) += "\r\n";
+        program += random() % 2 ? std::string(1, '\0') : "\n";
+    }
+    for (const char type : {'U', 'I', 'R'}) {
+        SCOPED_TRACE(::testing::Message() << "type " << type);
+        dir.write_file("ORDERS.PRG", program);
+        keys.type_line("ORDERS");
+        keys.type(std::string(1, type));
+        keys.type_line("n");
+        ASSERT_EQ(run(), 0);
+        const std::string expected =
+            converted(program, type, "ORDERS", {.reader = std::size_t{1} << 16, .writer = std::size_t{1} << 20}, false)
+                .output;
+        ASSERT_TRUE(dir.read_file("ORDERS.PRG") == expected) << "the work file differs from the line by line loop";
+        std::filesystem::remove(dir / "ORDERS.BAK");
+    }
+}
+
 TEST(plain_line_runs, give_the_bytes_and_the_writes_of_the_line_by_line_loop) {
     std::mt19937 random(2024);
     for (int round = 0; round < 600; ++round) {
