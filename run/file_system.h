@@ -36,7 +36,9 @@ public:
     // run, but never at the same time as another read.
     virtual int read(file_handle handle, std::span<char> buffer, std::size_t& got) = 0;
 
-    // Writes all the bytes, or fails (61 when the disk takes fewer).
+    // Writes all the bytes, or fails (61 when the disk takes fewer). May
+    // be called on another thread than the other calls, as read may, but
+    // never at the same time as another write.
     virtual int write(file_handle handle, std::span<const char> bytes) = 0;
 
     // Flushes the file's data to the disk.

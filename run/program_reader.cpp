@@ -65,7 +65,8 @@ bool program_reader::fill() {
     std::size_t got = 0;
     int failure = 0;
     if (ahead_ && ahead_->started()) {
-        failure = ahead_->wait(got);
+        failure = ahead_->wait();
+        got = got_ahead_;
         buffer_.swap(spare_);
     } else {
         failure = files_.read(handle_, buffer_, got);
@@ -74,9 +75,9 @@ bool program_reader::fill() {
     if (failure == 0 && got == buffer_.size()) {
         if (!ahead_) {
             spare_.resize(buffer_.size());
-            ahead_ = std::make_unique<read_ahead>(files_, handle_);
+            ahead_ = std::make_unique<background_call>();
         }
-        ahead_->start(spare_);
+        ahead_->start([this] { return files_.read(handle_, spare_, got_ahead_); });
     }
     if (failure != 0 || got == 0) {
         if (read_error_ == 0) read_error_ = failure;

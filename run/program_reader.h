@@ -4,7 +4,7 @@
 // LF; NUL bytes are dropped; the text ends at the first 1Ah or the physical
 // end, and a last line without a line end is read whole. No length limit.
 // Once a read fills the buffer, the next part is read ahead on a thread of
-// its own (read_ahead) into a second buffer while this one is taken.
+// its own (background_call) into a second buffer while this one is taken.
 
 #include <cstddef>
 #include <memory>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "run/file_system.h"
-#include "run/read_ahead.h"
+#include "run/background_call.h"
 
 namespace korvat {
 
@@ -75,8 +75,9 @@ private:
     bool plain_searched_ = false;
     bool at_end_ = false;
     int read_error_ = 0;
-    std::vector<char> spare_;             // where the next part is read ahead
-    std::unique_ptr<read_ahead> ahead_;  // last: gone before the buffers
+    std::vector<char> spare_;  // where the next part is read ahead
+    std::size_t got_ahead_ = 0;
+    std::unique_ptr<background_call> ahead_;  // last: gone before the buffers
 };
 
 }  // namespace korvat

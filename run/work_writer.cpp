@@ -14,15 +14,38 @@ constexpr std::string_view line_end = "\r\n";
 work_writer::work_writer(file_system& files, file_handle handle, std::size_t buffer_size)
     : files_(files), handle_(handle), buffer_(std::max(buffer_size, line_end.size())) {}
 
-int work_writer::write_through(std::string_view bytes) {
-    if (write_error_ == 0) write_error_ = files_.write(handle_, bytes);
+// Waits for the buffer written behind, and keeps its failure.
+int work_writer::collect_behind() {
+    if (behind_ && behind_->started()) {
+        const int failure = behind_->wait();
+        if (write_error_ == 0) write_error_ = failure;
+    }
     return write_error_;
+}
+
+int work_writer::write_through(std::string_view bytes) {
+    if (collect_behind() == 0) write_error_ = files_.write(handle_, bytes);
+    return write_error_;
+}
+
+// The full buffer is written behind; the spare one takes its place.
+int work_writer::hand_over() {
+    if (collect_behind() != 0 || used_ == 0) return write_error_;
+    if (!behind_) {
+        spare_.resize(buffer_.size());
+        behind_ = std::make_unique<background_call>();
+    }
+    const std::string_view bytes(buffer_.data(), used_);
+    behind_->start([this, bytes] { return files_.write(handle_, bytes); });
+    buffer_.swap(spare_);
+    used_ = 0;
+    return 0;
 }
 
 int work_writer::write_line(std::string_view text) {
     if (write_error_ != 0) return write_error_;
     if (text.size() + line_end.size() > buffer_.size() - used_) {
-        if (flush() != 0) return write_error_;
+        if (hand_over() != 0) return write_error_;
         // A line longer than the buffer goes out directly, without a copy.
         if (text.size() + line_end.size() > buffer_.size()) {
             if (write_through(text) != 0) return write_error_;
@@ -60,7 +83,7 @@ int work_writer::write_lines(std::string_view lines) {
 }
 
 int work_writer::flush() {
-    if (write_error_ != 0 || used_ == 0) return write_error_;
+    if (collect_behind() != 0 || used_ == 0) return write_error_;
     write_through(std::string_view(buffer_.data(), used_));
     used_ = 0;
     return write_error_;
