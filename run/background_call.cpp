@@ -1,5 +1,6 @@
 #include "run/background_call.h"
 
+#include <system_error>
 #include <utility>
 
 namespace korvat {
@@ -15,6 +16,15 @@ background_call::~background_call() {
 }
 
 void background_call::start(std::function<int()> call) {
+    if (!thread_.joinable() && !start_thread()) {
+        // No thread to be had: the call is made here and now.
+        const int result = call();
+        const std::lock_guard<std::mutex> hold(lock_);
+        result_ = result;
+        asked_ = done_ = true;
+        started_ = true;
+        return;
+    }
     {
         const std::lock_guard<std::mutex> hold(lock_);
         call_ = std::move(call);
@@ -22,8 +32,16 @@ void background_call::start(std::function<int()> call) {
         done_ = false;
     }
     started_ = true;
-    if (!thread_.joinable()) thread_ = std::thread([this] { call_when_asked(); });
     changed_.notify_all();
+}
+
+bool background_call::start_thread() {
+    try {
+        thread_ = std::thread([this] { call_when_asked(); });
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
 }
 
 int background_call::wait() {

@@ -3,7 +3,8 @@
 // the program reader reads its next part this way and the work writer
 // writes its last one, so that copying bytes in and out of the kernel no
 // longer holds up the conversion. The thread starts with the first call
-// and waits, using no CPU, between calls.
+// and waits, using no CPU, between calls. Where no thread can be started,
+// start() makes the call itself.
 
 #include <condition_variable>
 #include <functional>
@@ -29,6 +30,7 @@ public:
 
 private:
     void call_when_asked();
+    bool start_thread();
 
     bool started_ = false;  // by the caller's thread only
     std::mutex lock_;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 namespace korvat {
 
@@ -27,7 +28,13 @@ void background_flush::written(std::size_t bytes) {
         if (stopping_) return;
         flush_asked_ = true;
     }
-    if (!flusher_.joinable()) flusher_ = std::thread([this] { flush_when_asked(); });
+    if (!flusher_.joinable()) {
+        try {
+            flusher_ = std::thread([this] { flush_when_asked(); });
+        } catch (const std::system_error&) {
+            return;  // no thread to be had: the fsync before the commit does it all
+        }
+    }
     asked_.notify_one();
 }
 

@@ -4,7 +4,7 @@
 // and the fsync before the commit has little left to wait for. Without it
 // that fsync waits for the whole file to reach the disk, by itself about as
 // long as the conversion. No thread is started for a file smaller than the
-// interval.
+// interval, and where none can be started the final fsync does it all.
 
 #include <condition_variable>
 #include <cstddef>

@@ -71,14 +71,6 @@ bool program_reader::fill() {
     } else {
         failure = files_.read(handle_, buffer_, got);
     }
-    // A full buffer means there is likely more, to be read meanwhile.
-    if (failure == 0 && got == buffer_.size()) {
-        if (!ahead_) {
-            spare_.resize(buffer_.size());
-            ahead_ = std::make_unique<background_call>();
-        }
-        ahead_->start([this] { return files_.read(handle_, spare_, got_ahead_); });
-    }
     if (failure != 0 || got == 0) {
         if (read_error_ == 0) read_error_ = failure;
         at_end_ = true;
@@ -89,7 +81,23 @@ bool program_reader::fill() {
     filled_ = got;
     plain_searched_ = false;
     std::fill(std::begin(searched_), std::end(searched_), false);
+    read_ahead();
     return true;
+}
+
+// A full buffer means there is likely more, to be read meanwhile, unless
+// the text ends in this one: nothing past a 1Ah is read.
+void program_reader::read_ahead() {
+    if (filled_ != buffer_.size()) return;
+    const void* found = std::memchr(buffer_.data(), end_of_text_byte, filled_);
+    next_[end_of_text] = found ? static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data()) : filled_;
+    searched_[end_of_text] = true;  // the search is not made twice
+    if (found) return;
+    if (!ahead_) {
+        spare_.resize(buffer_.size());
+        ahead_ = std::make_unique<background_call>();
+    }
+    ahead_->start([this] { return files_.read(handle_, spare_, got_ahead_); });
 }
 
 // The position of the first stop byte at or after position_, or filled_.

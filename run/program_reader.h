@@ -3,8 +3,9 @@
 // CR or CR LF; an LF stays in the line, and so does a CR right after such an
 // LF; NUL bytes are dropped; the text ends at the first 1Ah or the physical
 // end, and a last line without a line end is read whole. No length limit.
-// Once a read fills the buffer, the next part is read ahead on a thread of
-// its own (background_call) into a second buffer while this one is taken.
+// Once a read fills the buffer with no 1Ah in it, the next part is read
+// ahead on a thread of its own (background_call) into a second buffer
+// while this one is taken.
 
 #include <cstddef>
 #include <memory>
@@ -57,6 +58,7 @@ private:
     enum stop_byte { carriage_return, nul, end_of_text, stop_bytes };
 
     bool fill();
+    void read_ahead();
     std::size_t next_stop();
     void skip_line_feed();
 

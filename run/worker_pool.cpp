@@ -1,6 +1,7 @@
 #include "run/worker_pool.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace korvat {
@@ -21,14 +22,20 @@ std::size_t worker_pool::threads_for_this_machine(std::size_t limit) {
     return std::min<std::size_t>(limit, cores > 1 ? cores - 1 : 0);
 }
 
+// Where no more threads are to be had, the caller's thread takes the
+// parts that no thread does.
 void worker_pool::start_threads() {
-    threads_.reserve(thread_count_);
-    for (std::size_t i = 0; i < thread_count_; ++i) threads_.emplace_back([this] { work(); });
+    threads_tried_ = true;
+    try {
+        threads_.reserve(thread_count_);
+        for (std::size_t i = 0; i < thread_count_; ++i) threads_.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+    }
 }
 
 void worker_pool::run(std::size_t count, const std::function<void(std::size_t)>& job) {
     if (count == 0) return;
-    if (count > 1 && threads_.empty()) start_threads();
+    if (count > 1 && !threads_tried_) start_threads();
     {
         const std::lock_guard<std::mutex> hold(lock_);
         job_ = &job;

@@ -2,7 +2,8 @@
 // A few threads that run the parts of one job side by side: run(count, job)
 // calls job(0) to job(count - 1), the caller's thread taking part, and
 // returns when every call has returned. The threads start with the first
-// job of more than one part and wait, using no CPU, between jobs.
+// job of more than one part and wait, using no CPU, between jobs; where
+// none can be started, the caller's thread runs every part.
 
 #include <condition_variable>
 #include <cstddef>
@@ -39,6 +40,7 @@ private:
 
     const std::size_t thread_count_;
     std::vector<std::thread> threads_;
+    bool threads_tried_ = false;
     std::mutex lock_;
     std::condition_variable started_, ended_;
     const std::function<void(std::size_t)>* job_ = nullptr;
