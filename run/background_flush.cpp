@@ -9,7 +9,8 @@ namespace korvat {
 
 int background_flush::flush_data(int descriptor) {
     for (;;) {
-        if (::fdatasync(descriptor) == 0) return 0;
+        // EINVAL: nothing to flush on such a file, as for the final fsync.
+        if (::fdatasync(descriptor) == 0 || errno == EINVAL) return 0;
         if (errno != EINTR) return errno;
     }
 }
