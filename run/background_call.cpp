@@ -44,6 +44,12 @@ bool background_call::start_thread() {
     }
 }
 
+bool background_call::busy() {
+    if (!started_) return false;
+    const std::lock_guard<std::mutex> hold(lock_);
+    return !done_;
+}
+
 int background_call::wait() {
     if (!started_) return 0;
     std::unique_lock<std::mutex> hold(lock_);

@@ -24,6 +24,9 @@ public:
     void start(std::function<int()> call);
     bool started() const { return started_; }
 
+    // True while the call started last has not returned; does not wait.
+    bool busy();
+
     // Waits for the call started last and returns its result; 0 when none
     // is started.
     int wait();

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
 
 namespace korvat {
 
@@ -18,49 +17,24 @@ int background_flush::flush_data(int descriptor) {
 background_flush::background_flush(int descriptor, std::size_t interval, flush_call call)
     : descriptor_(descriptor), interval_(interval), call_(call) {}
 
-background_flush::~background_flush() { finish(); }
+// Waits for the flush started last, and keeps its failure.
+void background_flush::collect() {
+    const int failure = flusher_.wait();
+    if (first_failure_ == 0) first_failure_ = failure;
+}
 
 void background_flush::written(std::size_t bytes) {
     unflushed_ += bytes;
-    if (unflushed_ < interval_) return;
+    if (finished_ || unflushed_ < interval_ || flusher_.busy()) return;
     unflushed_ = 0;
-    {
-        const std::lock_guard<std::mutex> hold(lock_);
-        if (stopping_) return;
-        flush_asked_ = true;
-    }
-    if (!flusher_.joinable()) {
-        try {
-            flusher_ = std::thread([this] { flush_when_asked(); });
-        } catch (const std::system_error&) {
-            return;  // no thread to be had: the fsync before the commit does it all
-        }
-    }
-    asked_.notify_one();
+    collect();
+    flusher_.start([this] { return call_(descriptor_); });
 }
 
 int background_flush::finish() {
-    {
-        const std::lock_guard<std::mutex> hold(lock_);
-        stopping_ = true;
-    }
-    asked_.notify_one();
-    if (flusher_.joinable()) flusher_.join();
+    collect();
+    finished_ = true;
     return first_failure_;
-}
-
-// Requests that come while a flush is under way are met by one more flush.
-void background_flush::flush_when_asked() {
-    std::unique_lock<std::mutex> hold(lock_);
-    for (;;) {
-        asked_.wait(hold, [this] { return flush_asked_ || stopping_; });
-        if (!flush_asked_) return;
-        flush_asked_ = false;
-        hold.unlock();
-        const int failure = call_(descriptor_);
-        hold.lock();
-        if (first_failure_ == 0) first_failure_ = failure;
-    }
 }
 
 }  // namespace korvat

@@ -4,12 +4,11 @@
 // and the fsync before the commit has little left to wait for. Without it
 // that fsync waits for the whole file to reach the disk, by itself about as
 // long as the conversion. No thread is started for a file smaller than the
-// interval, and where none can be started the final fsync does it all.
+// interval; where none can be started, each flush is made in place.
 
-#include <condition_variable>
 #include <cstddef>
-#include <mutex>
-#include <thread>
+
+#include "run/background_call.h"
 
 namespace korvat {
 
@@ -22,32 +21,28 @@ public:
     static constexpr std::size_t default_interval = std::size_t{16} << 20;
 
     explicit background_flush(int descriptor, std::size_t interval = default_interval, flush_call call = flush_data);
-    ~background_flush();  // waits for a flush under way
-    background_flush(const background_flush&) = delete;
-    background_flush& operator=(const background_flush&) = delete;
 
-    // Counts bytes written to the file; asks for a flush each interval.
+    // Counts bytes written to the file; starts a flush each interval, unless
+    // the one before is still under way (the next interval asks again).
     void written(std::size_t bytes);
 
-    // Waits for the flushes asked for, stops the thread and returns the errno
-    // of the first flush that failed, else 0. A failed flush must reach the
-    // caller this way: once the kernel has reported a write-back error to
-    // one flush, a later fsync of the same file may not report it again.
+    // Waits for a flush under way and returns the errno of the first flush
+    // that failed, else 0; nothing is flushed after. A failed flush must
+    // reach the caller this way: once the kernel has reported a write-back
+    // error to one flush, a later fsync of the same file may not report it
+    // again.
     int finish();
 
 private:
-    void flush_when_asked();
+    void collect();
 
     const int descriptor_;
     const std::size_t interval_;
     const flush_call call_;
-    std::size_t unflushed_ = 0;  // bytes written since the last request
-    std::mutex lock_;
-    std::condition_variable asked_;
-    bool flush_asked_ = false;
-    bool stopping_ = false;
+    std::size_t unflushed_ = 0;  // bytes written since the last flush started
+    bool finished_ = false;
     int first_failure_ = 0;
-    std::thread flusher_;
+    background_call flusher_;  // last: gone first, waiting for its flush
 };
 
 }  // namespace korvat

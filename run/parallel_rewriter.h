@@ -20,8 +20,12 @@ class parallel_rewriter {
 public:
     static constexpr std::size_t default_least_part = std::size_t{64} << 10;
 
-    // threads: besides the caller's. A part is at least least_part bytes.
+    // threads: besides the caller's, started with the first run that is
+    // cut. A part is at least least_part bytes.
     explicit parallel_rewriter(std::size_t threads, std::size_t least_part = default_least_part);
+
+    // Without threads of its own a run is better left to the line loop.
+    bool has_threads() const { return pool_.threads() != 0; }
 
     // The shortest run worth cutting: two parts.
     std::size_t least_run() const { return 2 * least_part_; }

@@ -1,6 +1,5 @@
 #include "run/run_driver.h"
 
-#include <memory>
 #include <string>
 
 #include "console/text_case.h"
@@ -66,8 +65,7 @@ private:
     run_state state_;
     error_trap trap_;
     work_files files_;
-    std::unique_ptr<parallel_rewriter> parallel_;  // made for the first long run
-    bool parallel_tried_ = false;
+    parallel_rewriter parallel_{worker_pool::threads_for_this_machine(3)};
 };
 
 int run_driver::run(const date_time& started) {
@@ -190,14 +188,8 @@ bool run_driver::take_from_plain_lines(std::string_view lines) {
 // the line loop: a Menu program asks as it goes, and a short run or a
 // machine of one core gains nothing.
 bool run_driver::rewrite_long_run(std::string_view lines) {
-    if (state_.program_type == "M") return false;
-    if (!parallel_tried_) {
-        parallel_tried_ = true;
-        if (const std::size_t threads = worker_pool::threads_for_this_machine(3))
-            parallel_ = std::make_unique<parallel_rewriter>(threads);
-    }
-    if (!parallel_ || lines.size() < parallel_->least_run()) return false;
-    for (const std::string& part : parallel_->rewrite(lines, module_table(), state_.name_stem))
+    if (state_.program_type == "M" || !parallel_.has_threads() || lines.size() < parallel_.least_run()) return false;
+    for (const std::string& part : parallel_.rewrite(lines, module_table(), state_.name_stem))
         files_.write_work_lines(part);
     files_.skip_program_lines(lines.size());
     return true;

@@ -39,7 +39,7 @@ TEST_F(background_flushes, each_interval_written_asks_for_a_flush_and_finish_wai
     flush.written(100);
     flush.written(250);  // one request however much one write adds
     EXPECT_EQ(flush.finish(), 0);
-    // Requests made during a flush are met by one more.
+    // A request made while a flush is under way is left to the next interval.
     EXPECT_GE(flushes, 1);
     EXPECT_LE(flushes, 2);
     flush.written(1000);  // after finish nothing more is flushed
