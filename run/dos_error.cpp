@@ -5,6 +5,7 @@ namespace korvat {
 std::string_view dos_error_name(int number) {
     switch (number) {
         case dos_error::illegal_function_call: return "Illegal function call";
+        case dos_error::out_of_memory: return "Out of memory";
         case dos_error::bad_file_number: return "Bad file name or number";
         case dos_error::file_not_found: return "File not found";
         case dos_error::file_already_open: return "File already open";
@@ -17,6 +18,7 @@ std::string_view dos_error_name(int number) {
         case dos_error::rename_across_disks: return "Rename across disks";
         case dos_error::path_file_access_error: return "Path/File access error";
         case dos_error::path_not_found: return "Path not found";
+        case dos_error::ambiguous_name: return "Name in two letter cases";
         default: return "Unprintable error";
     }
 }

@@ -34,6 +34,12 @@ bool all_capitals(std::string_view name) {
 
 }  // namespace
 
+std::size_t file_part_start(std::string_view name) {
+    const std::size_t separator = name.find_last_of("/\\");
+    if (separator != std::string_view::npos) return separator + 1;
+    return name.size() >= 2 && name[1] == ':' ? 2 : 0;
+}
+
 bool canonical_dos_part(std::string_view part, std::string& canonical) {
     std::string result;
     const std::size_t dot = part.find('.');

@@ -30,6 +30,10 @@ struct dos_path {
 // refused part (an empty part included); path is only filled on success.
 int parse_dos_name(std::string_view name, dos_path& path);
 
+// Where the file-name part of a typed name begins: behind its last "/" or
+// "\", else behind a drive prefix, else 0.
+std::size_t file_part_start(std::string_view name);
+
 // Checks one part by the DOS rules and gives it without padding blanks or a
 // bare trailing ".". Returns false when the rules refuse it.
 bool canonical_dos_part(std::string_view part, std::string& canonical);

@@ -9,14 +9,16 @@ namespace korvat {
 void error_trap::raise(int number) {
     if (number == dos_error::none) return;
     state_.last_error = number;
-    if (number == dos_error::file_not_found && !state_.quiet_reports) report_missing_program_file();
+    if (state_.quiet_reports) return;
+    if (number == dos_error::file_not_found) report_program_file(" does not exist");
+    if (number == dos_error::ambiguous_name) report_program_file(" exists in two letter cases");
 }
 
-void error_trap::report_missing_program_file() {
+void error_trap::report_program_file(std::string_view what) {
     console_.move_cursor(13, 25);
     console_.write_text("Program file ");
     console_.write_text(state_.name_stem);
-    console_.write_line(" does not exist");
+    console_.write_line(what);
     console_.move_cursor(14, 30);
     console_.write_text("Hit any key to try again.");
     console_.wait_key();

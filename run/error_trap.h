@@ -1,7 +1,10 @@
 #pragma once
 // The one place every failing file operation reports to. It records the
-// number in last_error and, for a missing program file while reports are
-// not silenced, tells the user and waits for a key. It never stops the run.
+// number in last_error and, for a program file that is missing or whose
+// name two files share in different letter case, while reports are not
+// silenced, tells the user and waits for a key. It never stops the run.
+
+#include <string_view>
 
 #include "console/console.h"
 #include "run/run_state.h"
@@ -16,7 +19,7 @@ public:
     void raise(int number);
 
 private:
-    void report_missing_program_file();
+    void report_program_file(std::string_view what);
 
     console& console_;
     run_state& state_;

@@ -23,12 +23,15 @@ class file_system {
 public:
     virtual ~file_system() = default;
 
-    // Opens an existing file for reading at its first byte. disk_name gets
-    // the last part of the name as it is spelt on disk.
+    // Opens an existing file for reading at its first byte and holds it
+    // for this program alone until it is closed: a file that another
+    // program holds fails with 70. disk_name gets the last part of the name
+    // as it is spelt on disk.
     virtual int open_for_reading(std::string_view name, file_handle& handle, std::string& disk_name) = 0;
 
-    // Opens a file for writing, empty: an existing one (in any letter case)
-    // is emptied, a missing one created with the given spelling.
+    // Creates a new, empty file for writing with the given spelling. A name
+    // that exists in any letter case fails with 58: an existing file, or a
+    // link, is never written through.
     virtual int open_for_writing(std::string_view name, file_handle& handle) = 0;
 
     // Reads up to buffer.size() bytes; got is 0 at the end of the file.
@@ -52,6 +55,11 @@ public:
     // Renames without ever replacing: 58 when the new name exists in any
     // letter case. The new last part takes the spelling given.
     virtual int rename(std::string_view from, std::string_view to) = 0;
+
+    // 0 when no other entry beside the file's own has its name ignoring
+    // letter case, else dos_error::ambiguous_name (100). A file system that
+    // tells no letter case apart has no such entries.
+    virtual int check_no_case_twin(std::string_view) { return 0; }
 
     // Makes the directory entries of the directory holding name durable.
     virtual int sync_directory(std::string_view name) = 0;

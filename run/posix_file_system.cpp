@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -38,19 +39,27 @@ int open_regular(const located_name& where, int flags, unique_fd& file) {
     return 0;
 }
 
+// Only a name that no entry has in any letter case is created, and never
+// through a link: the file written is always one this call made.
 int create_file(const located_name& where, file_handle& handle) {
+    if (!where.entry.empty()) return dos_error::file_already_exists;
     const int fd = ::openat(where.directory.get(), where.wanted.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) return dos_error_of_errno(errno);
     handle = fd;
     return 0;
 }
 
-int empty_existing_file(const located_name& where, file_handle& handle) {
-    unique_fd file;
-    if (const int failure = open_regular(where, O_WRONLY, file)) return failure;
-    if (::ftruncate(file.get(), 0) != 0) return dos_error_of_errno(errno);
-    handle = file.release();
+// Takes the lock of an open program file. The name may have been given to
+// another file between the open and the lock (a run that committed in
+// between), so the lock only counts when the entry still is that file.
+int lock_program_file(const located_name& where, int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? dos_error::permission_denied : dos_error_of_errno(errno);
+    struct stat opened {}, named {};
+    if (::fstat(fd, &opened) != 0) return dos_error_of_errno(errno);
+    if (::fstatat(where.directory.get(), where.entry.c_str(), &named, 0) != 0) return dos_error::permission_denied;
+    if (opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) return dos_error::permission_denied;
     return 0;
 }
 
@@ -86,6 +95,7 @@ int posix_file_system::open_for_reading(std::string_view name, file_handle& hand
     if (where.entry.empty()) return dos_error::file_not_found;
     unique_fd file;
     if (const int failure = open_regular(where, O_RDONLY, file)) return failure;
+    if (const int failure = lock_program_file(where, file.get())) return failure;
     disk_name = dos_spelling(where.dos_part, where.entry);
     handle = file.release();
     return 0;
@@ -94,7 +104,17 @@ int posix_file_system::open_for_reading(std::string_view name, file_handle& hand
 int posix_file_system::open_for_writing(std::string_view name, file_handle& handle) {
     located_name where;
     if (const int failure = locate(name, where)) return failure;
-    return where.entry.empty() ? create_file(where, handle) : empty_existing_file(where, handle);
+    return create_file(where, handle);
+}
+
+int posix_file_system::check_no_case_twin(std::string_view name) {
+    located_name where;
+    if (const int failure = locate(name, where)) return failure;
+    if (where.entry.empty()) return 0;
+    bool twin = false;
+    // A directory that may not be listed shows no twin; the name is taken as found.
+    if (find_case_twin(where, twin) != 0) return 0;
+    return twin ? dos_error::ambiguous_name : 0;
 }
 
 int posix_file_system::read(file_handle handle, std::span<char> buffer, std::size_t& got) {

@@ -3,6 +3,10 @@
 // Relative names start at the process's current directory; handles are file
 // descriptors, opened close-on-exec.
 //
+// A file opened for reading is locked (flock) while it stays open; one that
+// another process holds fails with 70, and no lock file is made. A file is
+// opened for writing only when this call creates it, never through a link.
+//
 // Only regular files are opened: a directory, device or pipe fails with 75.
 // A file without write permission for its owner is read-only, for root as
 // well: it is neither deleted nor opened for writing (75). rename never
@@ -30,6 +34,7 @@ public:
     int close(file_handle handle) override;
     int remove(std::string_view name) override;
     int rename(std::string_view from, std::string_view to) override;
+    int check_no_case_twin(std::string_view name) override;
     int sync_directory(std::string_view name) override;
 
 private:

@@ -54,9 +54,9 @@ int dos_error_of_errno(int number) {
 
 namespace {
 
-// Lists the directory for the entry that wanted denotes. Returns 0 with
-// entry empty when there is none.
-int search_directory(int directory, const std::string& wanted, std::string& entry) {
+// Offers every entry of the directory to offer until it returns true.
+template <typename Offer>
+int list_directory(int directory, Offer offer) {
     const int fd = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return dos_error_of_errno(errno);
     DIR* listing = ::fdopendir(fd);
@@ -65,15 +65,22 @@ int search_directory(int directory, const std::string& wanted, std::string& entr
         ::close(fd);
         return dos_error_of_errno(failure);
     }
-    entry_choice choice(wanted);
     errno = 0;
     while (const dirent* item = ::readdir(listing)) {
-        if (choice.offer(item->d_name)) break;
+        if (offer(std::string_view(item->d_name))) break;
         errno = 0;
     }
     const int failure = errno;
     ::closedir(listing);
-    if (failure != 0) return dos_error_of_errno(failure);
+    return failure != 0 ? dos_error_of_errno(failure) : 0;
+}
+
+// Lists the directory for the entry that wanted denotes. Returns 0 with
+// entry empty when there is none.
+int search_directory(int directory, const std::string& wanted, std::string& entry) {
+    entry_choice choice(wanted);
+    if (const int failure = list_directory(directory, [&](std::string_view item) { return choice.offer(item); }))
+        return failure;
     entry = choice.chosen();
     return 0;
 }
@@ -112,6 +119,14 @@ int enter_directory(unique_fd& directory, const std::string& part) {
 }
 
 }  // namespace
+
+int find_case_twin(const located_name& where, bool& twin) {
+    twin = false;
+    return list_directory(where.directory.get(), [&](std::string_view item) {
+        twin = item != where.entry && same_ignoring_case(item, where.entry);
+        return twin;
+    });
+}
 
 int locate(std::string_view name, located_name& where) {
     dos_path path;

@@ -41,4 +41,9 @@ struct located_name {
 // a directory that cannot be opened or listed.
 int locate(std::string_view name, located_name& where);
 
+// Whether the directory of a located entry holds another entry whose name
+// equals it ignoring letter case. Returns 0 or the error of a directory
+// that cannot be listed.
+int find_case_twin(const located_name& where, bool& twin);
+
 }  // namespace korvat

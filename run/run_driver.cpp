@@ -1,5 +1,6 @@
 #include "run/run_driver.h"
 
+#include <new>
 #include <string>
 
 #include "console/text_case.h"
@@ -7,6 +8,7 @@
 #include "convert/module_rewriter.h"
 #include "run/conversion_report.h"
 #include "run/dos_error.h"
+#include "run/dos_names.h"
 #include "run/error_trap.h"
 #include "run/parallel_rewriter.h"
 #include "run/run_state.h"
@@ -49,6 +51,7 @@ public:
 private:
     void open_named_program();
     void ask_program_type();
+    void convert_within_memory();
     void convert_lines();
     bool take_line_to_rewrite();
     bool take_from_plain_lines(std::string_view lines);
@@ -75,7 +78,7 @@ int run_driver::run(const date_time& started) {
             open_named_program();
             state_.tables = build_rename_tables(state_.name_stem, profile_);
             ask_program_type();
-            convert_lines();
+            convert_within_memory();
             finish_file();
         } while (more_files());
         console_.clear_screen();
@@ -93,10 +96,13 @@ void run_driver::open_named_program() {
         console_.move_cursor(10, 12);
         console_.write_text("Please enter then name of your dBase program: ");
         state_.program_name = console_.input_answer();
-        if (profile_.cut_program_name && state_.program_name.size() > profile_.stem_length)
-            state_.program_name.resize(profile_.stem_length);
+        // A drive or directory typed in front only says where the file is:
+        // the stem, and korvat1's cut, take the file name alone.
+        const std::size_t file_start = file_part_start(state_.program_name);
+        if (profile_.cut_program_name && state_.program_name.size() - file_start > profile_.stem_length)
+            state_.program_name.resize(file_start + profile_.stem_length);
         state_.program_file = state_.program_name + ".PRG";
-        state_.name_stem = state_.program_name.substr(0, profile_.stem_length);
+        state_.name_stem = state_.program_name.substr(file_start, profile_.stem_length);
         upper_case_in_place(state_.program_file);
         console_.move_cursor(10, 58);
         console_.write_text(state_.program_file);
@@ -131,6 +137,17 @@ void run_driver::ask_program_type() {
         console_.write_text("<< Now converting: ");
         console_.write_text(state_.program_file);
         console_.write_line(">>");
+    }
+}
+
+// A program too big for the memory fails like any other conversion: the
+// run goes on with what the failure leaves.
+void run_driver::convert_within_memory() {
+    try {
+        convert_lines();
+    } catch (const std::bad_alloc&) {
+        state_.current_line = std::string();
+        files_.note_out_of_memory();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "run/dos_error.h"
+#include "run/dos_names.h"
 
 namespace korvat {
 namespace {
@@ -15,14 +16,13 @@ std::string upper_cased(std::string_view text) {
 }
 
 // Everything up to and including the last directory separator.
-std::string_view directory_part(std::string_view name) {
-    std::size_t last = name.find_last_of("/\\");
-    return last == std::string_view::npos ? std::string_view{} : name.substr(0, last + 1);
-}
+std::string_view directory_part(std::string_view name) { return name.substr(0, file_part_start(name)); }
 
-// The part of the stem before its first "." followed by the extension.
-std::string stem_file_name(std::string_view name_stem, std::string_view extension) {
-    return upper_cased(name_stem.substr(0, name_stem.find('.'))) + std::string(extension);
+// The part of the stem before its first "." followed by the extension, in
+// the program file's folder.
+std::string stem_file_name(std::string_view program_file, std::string_view name_stem, std::string_view extension) {
+    return upper_cased(std::string(directory_part(program_file)) + std::string(name_stem.substr(0, name_stem.find('.')))) +
+           std::string(extension);
 }
 
 }  // namespace
@@ -54,22 +54,27 @@ bool work_files::is_open_name(std::string_view name) const {
 
 void work_files::open_program_file() {
     if (program_handle_) return fail(dos_error::file_already_open);
+    // Two names that DOS takes for one: either could be meant, and the
+    // stale backup of one would be the other's only original.
+    if (int error = files_.check_no_case_twin(state_.program_file)) return fail(error);
     file_handle handle = -1;
     if (int error = files_.open_for_reading(state_.program_file, handle, program_disk_name_)) return fail(error);
     program_handle_ = handle;
     reader_.emplace(files_, handle);
 }
 
-void work_files::make_work_file_name() { state_.work_file = stem_file_name(state_.name_stem, ".$$$"); }
+void work_files::make_work_file_name() {
+    state_.work_file = stem_file_name(state_.program_file, state_.name_stem, ".$$$");
+}
 
 void work_files::delete_stale_work_files() {
     state_.quiet_reports = true;
-    for (const std::string& name : {stem_file_name(state_.name_stem, ".$$$"), stem_file_name(state_.name_stem, ".BAK")}) {
-        if (is_open_name(name)) {
-            fail(dos_error::file_already_open);
-            continue;
-        }
-        fail(files_.remove(name));
+    stale_work_error_ = 0;
+    for (const char* extension : {".$$$", ".BAK"}) {
+        const std::string name = stem_file_name(state_.program_file, state_.name_stem, extension);
+        const int error = is_open_name(name) ? dos_error::file_already_open : files_.remove(name);
+        if (name == state_.work_file) stale_work_error_ = error;
+        fail(error);
     }
 }
 
@@ -77,6 +82,9 @@ void work_files::open_work_file() {
     conversion_failure_ = 0;
     work_file_made_ = false;
     if (is_open_name(state_.work_file)) return note_conversion_failure(dos_error::file_already_open);
+    // A stale work file that is still there is not ours to write into.
+    if (stale_work_error_ != 0 && stale_work_error_ != dos_error::file_not_found)
+        return note_conversion_failure(stale_work_error_);
     file_handle handle = -1;
     if (int error = files_.open_for_writing(state_.work_file, handle)) return note_conversion_failure(error);
     work_handle_ = handle;
@@ -145,11 +153,21 @@ void work_files::close_files() {
         if (int error = files_.close(*work_handle_)) note_conversion_failure(error);
         work_handle_.reset();
     }
-    if (program_handle_) {
-        reader_.reset();
-        fail(files_.close(*program_handle_));
-        program_handle_.reset();
-    }
+    // The program file stays open, and so locked, until the commit or
+    // the discard is done: another run must not take it in between.
+    reader_.reset();
+}
+
+void work_files::release_program_file() {
+    if (!program_handle_) return;
+    reader_.reset();
+    fail(files_.close(*program_handle_));
+    program_handle_.reset();
+}
+
+void work_files::note_out_of_memory() {
+    reader_.reset();  // the line it was growing goes with it
+    note_conversion_failure(dos_error::out_of_memory);
 }
 
 std::string work_files::backup_file() const { return upper_cased(state_.program_name + ".BAK"); }
@@ -165,12 +183,14 @@ commit_result work_files::commit_work_file() {
     result.final_error = files_.rename(state_.work_file, converted_file());
     fail(result.final_error);
     fail(files_.sync_directory(state_.program_file));
+    release_program_file();
     return result;
 }
 
 void work_files::discard_work_file() {
     if (work_file_made_) fail(files_.remove(state_.work_file));
     work_file_made_ = false;
+    release_program_file();
 }
 
 }  // namespace korvat

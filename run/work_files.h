@@ -49,8 +49,15 @@ public:
     void write_work_line(std::string_view text);
     // Whole lines that end in CR LF, as write_work_line of each would.
     void write_work_lines(std::string_view lines);
-    void close_files();  // the work file is flushed to the disk before it is closed
+    // The work file is flushed to the disk before it is closed. The program
+    // file is read no more but stays open, holding its lock, until
+    // commit_work_file or discard_work_file is done.
+    void close_files();
     commit_result commit_work_file();
+
+    // A conversion that ran out of memory: it fails with 7, and the
+    // reader's buffers are given back.
+    void note_out_of_memory();
 
     // The first failure that leaves the converted text incomplete: the work
     // file could not be opened, written, flushed or closed, or the program
@@ -58,7 +65,7 @@ public:
     int conversion_failure() const { return conversion_failure_; }
 
     // Deletes the incomplete work file of a failed conversion, when this
-    // conversion made it.
+    // conversion made it, and closes the program file.
     void discard_work_file();
 
     std::string backup_file() const;
@@ -68,6 +75,7 @@ private:
     void fail(int number);
     void note_conversion_failure(int number);
     bool is_open_name(std::string_view name) const;
+    void release_program_file();
 
     file_system& files_;
     error_trap& trap_;
@@ -79,6 +87,7 @@ private:
     std::string program_disk_name_;  // last part of the program file as spelt on disk
     std::string open_work_name_;
     bool work_file_made_ = false;
+    int stale_work_error_ = 0;  // what the deletion of a stale work file gave
     int conversion_failure_ = 0;
 };
 

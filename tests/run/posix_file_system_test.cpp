@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "run/dos_error.h"
 #include "tests/support/temp_dir.h"
 
 namespace korvat {
@@ -132,11 +134,36 @@ TEST_F(posix_files, a_file_written_past_the_flush_interval_is_whole_after_sync) 
     EXPECT_TRUE(dir.read_file("BIG.$$$") == text + "after sync");
 }
 
-TEST_F(posix_files, writing_empties_an_existing_file_in_any_case) {
-    dir.write_file("orders.$$$", "old text, longer than the new");
-    write_new("ORDERS.$$$", "new");
-    EXPECT_EQ(dir.listing(), "orders.$$$\n");
-    EXPECT_EQ(dir.read_file("orders.$$$"), "new");
+// Whatever stands under the name, it is not written through: neither a
+// file in another letter case, nor a link, hard or symbolic, to a file
+// elsewhere, nor a link to nothing that the open would create.
+TEST_F(posix_files, writing_creates_a_new_file_or_fails) {
+    struct in_the_way {
+        const char* what;
+        void (*make)(const fs::path& folder, const fs::path& victim);
+    };
+    const std::vector<in_the_way> cases = {
+        {"a file in another case", [](const fs::path& d, const fs::path&) { std::ofstream(d / "orders.$$$") << "old"; }},
+        {"a symbolic link", [](const fs::path& d, const fs::path& v) { fs::create_symlink(v, d / "ORDERS.$$$"); }},
+        {"a symbolic link in another case",
+         [](const fs::path& d, const fs::path& v) { fs::create_symlink(v, d / "orders.$$$"); }},
+        {"a hard link", [](const fs::path& d, const fs::path& v) { fs::create_hard_link(v, d / "ORDERS.$$$"); }},
+        {"a dangling symbolic link",
+         [](const fs::path& d, const fs::path& v) { fs::create_symlink(v.parent_path() / "none", d / "ORDERS.$$$"); }},
+    };
+    for (const in_the_way& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_dir folder, elsewhere;
+        working_directory here(folder.path());
+        elsewhere.write_file("VICTIM", "another folder's text");
+        c.make(folder.path(), elsewhere / "VICTIM");
+        const std::string before = folder.listing();
+        file_handle handle = -1;
+        EXPECT_EQ(files.open_for_writing("ORDERS.$$$", handle), 58);
+        EXPECT_EQ(folder.listing(), before);
+        EXPECT_EQ(elsewhere.listing(), "VICTIM\n");
+        EXPECT_EQ(elsewhere.read_file("VICTIM"), "another folder's text");
+    }
 }
 
 TEST_F(posix_files, a_read_only_file_is_neither_deleted_nor_written) {
@@ -144,7 +171,7 @@ TEST_F(posix_files, a_read_only_file_is_neither_deleted_nor_written) {
     make_read_only("orders.bak");
     file_handle handle = -1;
     EXPECT_EQ(files.remove("ORDERS.BAK"), 75);
-    EXPECT_EQ(files.open_for_writing("ORDERS.BAK", handle), 75);
+    EXPECT_EQ(files.open_for_writing("ORDERS.BAK", handle), 58);
     EXPECT_EQ(dir.listing(), "orders.bak\n");
     EXPECT_EQ(dir.read_file("orders.bak"), "kept");
     EXPECT_EQ(open_and_read("ORDERS.BAK"), "kept");  // reading is allowed
@@ -191,10 +218,32 @@ TEST_F(posix_files, only_regular_files_are_opened) {
     file_handle handle = -1;
     std::string disk_name;
     EXPECT_EQ(files.open_for_reading("SUB", handle, disk_name), 75);
-    EXPECT_EQ(files.open_for_writing("SUB", handle), 75);
+    EXPECT_EQ(files.open_for_writing("SUB", handle), 58);
     EXPECT_EQ(files.open_for_reading("PIPE", handle, disk_name), 75);  // and it does not wait for a writer
-    EXPECT_EQ(files.open_for_writing("PIPE", handle), 75);
+    EXPECT_EQ(files.open_for_writing("PIPE", handle), 58);
     EXPECT_EQ(open_and_read("SUB\\X"), "sub/x");
+}
+
+TEST_F(posix_files, a_file_open_for_reading_is_held_until_it_is_closed) {
+    make({"orders.prg"});
+    file_handle first = -1, second = -1;
+    std::string disk_name;
+    ASSERT_EQ(files.open_for_reading("ORDERS.PRG", first, disk_name), 0);
+    EXPECT_EQ(files.open_for_reading("Orders.Prg", second, disk_name), 70);
+    ASSERT_EQ(files.close(first), 0);
+    EXPECT_EQ(open_and_read("ORDERS.PRG"), "orders.prg");
+    EXPECT_EQ(dir.listing(), "orders.prg\n");  // no lock file
+}
+
+TEST_F(posix_files, a_name_two_entries_share_ignoring_case_is_told) {
+    make({"ORDERS.PRG", "orders.prg", "single.prg", "SUB/Orders.prg", "sub2/X.PRG", "sub2/x.prg.old"});
+    EXPECT_EQ(files.check_no_case_twin("ORDERS.PRG"), dos_error::ambiguous_name);
+    EXPECT_EQ(files.check_no_case_twin("orders.prg"), dos_error::ambiguous_name);
+    EXPECT_EQ(files.check_no_case_twin("SINGLE.PRG"), 0);
+    EXPECT_EQ(files.check_no_case_twin("SUB\\ORDERS.PRG"), 0);
+    EXPECT_EQ(files.check_no_case_twin("SUB2\\X.PRG"), 0);
+    EXPECT_EQ(files.check_no_case_twin("MISSING.PRG"), 0);
+    EXPECT_EQ(files.check_no_case_twin("NODIR\\X.PRG"), 76);
 }
 
 TEST_F(posix_files, handles_not_open_for_the_call_fail) {

@@ -63,9 +63,11 @@ std::size_t clean_calls(fs_call kind) {
 void check_outcome(const isolated_run& one, const call_fault& fault, const screen& shown) {
     const std::string prg = one.file("ORDERS.PRG"), bak = one.file("ORDERS.BAK"), work = one.file("ORDERS.$$$");
     ASSERT_TRUE(prg == program.original || bak == program.original) << "the original text is lost";
+    // A stale file that could not be deleted is left as it was: the work
+    // file is never opened over it.
     for (const std::string* left : {&prg, &bak, &work})
         EXPECT_TRUE(*left == std::string(missing) || *left == program.original || *left == program.converted ||
-                    *left == stale_backup)
+                    *left == stale_backup || (left == &work && *left == stale_work))
             << "a file holds an incomplete or unexpected text of " << left->size() << " bytes";
     const bool committed = prg == program.converted && bak == program.original && work == missing;
     if (committed) {
@@ -85,7 +87,9 @@ void check_outcome(const isolated_run& one, const call_fault& fault, const scree
         EXPECT_EQ(text_at(shown, 15, 22), "") << dump(shown);
     }
     EXPECT_EQ(text_at(shown, 16, 22), "Hit any key to continue.");
-    EXPECT_NE(work, stale_work) << "a stale work file must not pass for the converted text";
+    if (work == stale_work) {
+        EXPECT_EQ(text_at(shown, 15, 22), "") << "a stale work file must not pass for the converted text";
+    }
 }
 
 TEST(reliability_commit, every_failing_call_keeps_the_original_and_says_what_happened) {

@@ -143,6 +143,7 @@ public:
         return inner_.rename(from, to);
     }
     int sync_directory(std::string_view n) override { return inner_.sync_directory(n); }
+    int check_no_case_twin(std::string_view n) override { return inner_.check_no_case_twin(n); }
 
 private:
     file_system& inner_;

@@ -36,6 +36,8 @@ public:
     int remove(std::string_view name) override;
     int rename(std::string_view from, std::string_view to) override;
     int sync_directory(std::string_view name) override;
+    // Passed on without being counted: it changes nothing on disk.
+    int check_no_case_twin(std::string_view name) override { return inner_.check_no_case_twin(name); }
 
 private:
     static std::size_t index(fs_call kind) { return static_cast<std::size_t>(kind); }
