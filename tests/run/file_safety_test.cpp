@@ -6,9 +6,7 @@
 // its rights up), and then checks every file of the folder and of a second
 // "victim" folder byte for byte, and what the screen said.
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "tests/run/reliability_harness.h"
+#include "tests/support/child_process.h"
 
 namespace korvat::testing {
 namespace {
@@ -170,43 +169,23 @@ std::string missing_texts(const folder_case& c, const scripted_keys& keys) {
     return missing_lines;
 }
 
-// Runs the case in a child with the folder as its working directory; what
-// went wrong there comes back through a pipe.
-std::string run_in_child(const folder_case& c, const fs::path& folder) {
-    int channel[2];
-    if (::pipe(channel) != 0) return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        std::string report;
-        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) report = "cannot give up root\n";
-        if (report.empty() && ::chdir(folder.c_str()) != 0) report = "cannot enter the folder\n";
-        if (report.empty()) {
-            screen display;
-            scripted_keys keys;
-            keys.watch(display);
-            c.keys(keys);
-            console con(display, keys);
-            posix_file_system disk;
-            try {
-                if (run_conversions(con, disk, *c.profile, fixed_time) != 0) report = "exit status not 0\n";
-                report += missing_texts(c, keys);
-            } catch (const keys_exhausted&) {
-                report = "the run waited for a key the script does not have:\n" + dump(display);
-            }
-        }
-        if (!report.empty() && ::write(channel[1], report.data(), report.size()) < 0) ::_exit(2);
-        ::_exit(0);
+// Runs the case with the folder as the working directory, as a user
+// without special rights.
+std::string run_case(const folder_case& c, const fs::path& folder) {
+    if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) return "cannot give up root\n";
+    if (::chdir(folder.c_str()) != 0) return "cannot enter the folder\n";
+    screen display;
+    scripted_keys keys;
+    keys.watch(display);
+    c.keys(keys);
+    console con(display, keys);
+    posix_file_system disk;
+    try {
+        const std::string status = run_conversions(con, disk, *c.profile, fixed_time) == 0 ? "" : "exit status not 0\n";
+        return status + missing_texts(c, keys);
+    } catch (const keys_exhausted&) {
+        return "the run waited for a key the script does not have:\n" + dump(display);
     }
-    ::close(channel[1]);
-    std::string report;
-    char part[4096];
-    for (ssize_t got; (got = ::read(channel[0], part, sizeof part)) > 0;) report.append(part, static_cast<std::size_t>(got));
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += "the child did not end normally\n";
-    return report;
 }
 
 TEST(file_safety, no_file_outside_the_conversion_is_touched) {
@@ -219,7 +198,7 @@ TEST(file_safety, no_file_outside_the_conversion_is_touched) {
             hand_over(folder.path());
             hand_over(victim.path());
         }
-        EXPECT_EQ(run_in_child(c, folder.path()), "");
+        EXPECT_EQ(run_in_child([&] { return run_case(c, folder.path()); }), "");
         fs::permissions(folder.path(), fs::perms::owner_all, fs::perm_options::add);
         EXPECT_EQ(state_of(folder.path()), c.after);
         EXPECT_EQ(state_of(victim.path()), (folder_state{{"VICTIM", victim_text}}));
