@@ -79,6 +79,9 @@ void work_writer_alone(benchmark::State& state) {
     posix_file_system files;
     for (auto _ : state) {
         file_handle handle = 0;
+        state.PauseTiming();
+        files.remove("WRITEDST.$$$");  // the work file is only ever made new
+        state.ResumeTiming();
         check(files.open_for_writing("WRITEDST.$$$", handle) == 0, state, "open failed");
         work_writer writer(files, handle, static_cast<std::size_t>(state.range(0)));
         for (const std::string& line : lines) writer.write_line(line);

@@ -15,7 +15,7 @@ std::string upper_cased(std::string_view text) {
     return result;
 }
 
-// Everything up to and including the last directory separator.
+// The drive and directories in front of the file name, separator included.
 std::string_view directory_part(std::string_view name) { return name.substr(0, file_part_start(name)); }
 
 // The part of the stem before its first "." followed by the extension, in
