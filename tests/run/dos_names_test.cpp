@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvat {
@@ -30,6 +31,14 @@ std::string printable(const std::string& bytes) {
         }
     }
     return out;
+}
+
+TEST(dos_names, the_file_part_starts_behind_the_drive_and_directories) {
+    const std::vector<std::pair<std::string, std::size_t>> cases = {
+        {"ORDERS", 0}, {"sub.d/ORDERS", 6}, {"a\\b/ORDERS", 4}, {"/ORDERS", 1},
+        {"A:ORDERS", 2}, {"A:\\ORDERS", 3}, {"sub/", 4}, {"", 0},
+    };
+    for (const auto& [name, start] : cases) EXPECT_EQ(file_part_start(name), start) << name;
 }
 
 TEST(dos_names, parses_or_refuses_names) {
