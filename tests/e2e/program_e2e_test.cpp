@@ -109,7 +109,8 @@ TEST_P(korvat_in_tmux, converts_a_sample_program) {
 INSTANTIATE_TEST_SUITE_P(sample_application, korvat_in_tmux,
                          ::testing::Values(conversion_case{"ORDERS", "u", {}}, conversion_case{"ORDINQ", "I", {}},
                                            conversion_case{"ORDREP", "r", {}},
-                                           conversion_case{"ORDMENU", "m", {"P", "m"}}),
+                                           conversion_case{"ORDMENU", "m", {"P", "p", "m"}},
+                                           conversion_case{"REPMENU", "M", {"P"}}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(korvat1_in_tmux, converts_an_earlier_program_under_the_cut_name) {
@@ -134,7 +135,7 @@ TEST(korvat1_in_tmux, converts_an_earlier_program_under_the_cut_name) {
     term.send_keys({"Enter"});
     EXPECT_EQ(run.exit_status(), std::optional<int>(0)) << term.screen_text();
 
-    EXPECT_EQ(dir.listing(), "CUSTOM.BAK\nCUSTOM.PRG\n");
+    EXPECT_EQ(dir.listing(), "CUSINQ.PRG\nCUSMNU.PRG\nCUSREP.PRG\nCUSTOM.BAK\nCUSTOM.PRG\n");
     EXPECT_EQ(dir.read_file("CUSTOM.BAK"), file_bytes(source_dir / "examples" / "earlier" / "CUSTOM.PRG"));
     EXPECT_EQ(dir.read_file("CUSTOM.PRG"), file_bytes(source_dir / "tests" / "e2e" / "expected" / "CUSTOM.PRG"));
 }
