@@ -50,15 +50,14 @@ struct conversion_run {
 };
 
 struct application_case {
-    const char* label;
     const char* program;
     const char* folder;                // under examples/
     std::vector<conversion_run> runs;  // the menus last, as the README says
     const char* main_menu;             // the first module given to the linker
-    const char* duplicate;             // a generic procedure every module defines
+    const char* duplicate;             // a generic procedure the modules all define
 };
 
-void PrintTo(const application_case& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const application_case& c, std::ostream* os) { *os << c.program; }
 
 struct command_result {
     int status = -1;
@@ -176,6 +175,8 @@ TEST_P(sample_application, links_once_converted_and_not_before) {
     EXPECT_NE(before.output.find("multiple definition of `HB_FUN_" + std::string(c.duplicate) + "'"),
               std::string::npos)
         << before.output;
+    EXPECT_EQ(before.output.find("undefined reference"), std::string::npos)
+        << "every procedure called is defined in a module\n" << before.output;
 
     temp_dir app;
     copy_programs(examples, app.path());
@@ -193,7 +194,6 @@ INSTANTIATE_TEST_SUITE_P(
     converters, sample_application,
     ::testing::Values(
         application_case{"korvat",
-                         "korvat",
                          "sample",
                          {{"U", {{"ORDERS", {}}}},
                           {"I", {{"ORDINQ", {}}}},
@@ -204,7 +204,6 @@ INSTANTIATE_TEST_SUITE_P(
                          "ORDMENU",
                          "CHK_FILS"},
         application_case{"korvat1",
-                         "korvat1",
                          "earlier",
                          {{"U", {{"CUSTOM", {}}}},
                           {"I", {{"CUSINQ", {}}}},
@@ -212,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                           {"M", {{"CUSMNU", {{"CUSTOM", "P"}, {"CUSINQ", "P"}, {"CUSREP", "P"}}}}}},
                          "CUSMNU",
                          "CHK_FILS"}),
-    [](const auto& test) { return std::string(test.param.label); });
+    [](const auto& test) { return std::string(test.param.program); });
 
 }  // namespace
 }  // namespace korvat::testing
