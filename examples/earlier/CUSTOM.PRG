@@ -12,15 +12,59 @@ PROCEDURE CUSTOM
             do chk_dupl with 2
          case optn = 'V'
             do val_rec
+         case optn = 'L'
+            do list
          case optn = 'Q'
             exit
       endcase
    enddo
+   close databases
 RETURN
 
 procedure add
    append blank
    do get_flds
+return
+
+procedure chk_dupl
+   parameters order_no
+   set order to order_no
+   seek custno
+   if found()
+      do disp_msg with 'Customer number taken'
+   endif
+return
+
+procedure chk_fils
+   if .not. file('customer.dbf')
+      do disp_msg with 'CUSTOMER.DBF is missing'
+      quit
+   endif
+return
+
+procedure disp_msg
+   parameters msg_text
+   @ 23, 10 say msg_text
+   wait ''
+return
+
+procedure disp_scr
+   clear
+   @ 3, 10 say 'Customers'
+   @ 5, 10 say 'Number: ' + custno
+   @ 6, 10 say 'Name:   ' + custname
+return
+
+procedure get_flds
+   @ 5, 18 get custno
+   @ 6, 18 get custname
+   read
+return
+
+procedure get_optn
+   optn = ' '
+   @ 22, 10 say 'A)dd C)heck V)alidate L)ist Q)uit ' get optn picture '!'
+   read
 return
 
 procedure val_rec

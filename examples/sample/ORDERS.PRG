@@ -1,7 +1,6 @@
 * ORDERS.PRG - order entry, update program of the sample application
 * Written for the korvat examples.
 PROCEDURE ORDERS
-   PARAMETERS filt_str
    set talk off
    use orders index orders.ndx, ordname.ndx
    do chk_fils
@@ -41,6 +40,13 @@ procedure chk_fils
    endif
 return
 
+procedure disp_msg
+   parameters msg_text
+   @ 23, 10 say msg_text
+   wait ''
+   @ 23, 10 clear to 23, 79
+return
+
 procedure disp_rec
    @ 5, 10 say 'Order: ' + ordno
    @ 6, 10 say 'Name:  ' + ordname
@@ -52,7 +58,28 @@ procedure get_optn
    read
 return
 
+procedure getfld
+   @ 5, 17 get ordno
+   @ 6, 17 get ordname
+   read
+return
+
 procedure list
    set filter to &filt_str
    list ordno, ordname
+return
+
+procedure modify
+   do getfld
+   do save_rec
+return
+
+procedure save_rec
+   commit
+   do disp_msg with 'Order saved'
+return
+
+procedure zoom
+   do disp_rec
+   do disp_msg with 'Order ' + ordno
 return

@@ -3,6 +3,7 @@ PROCEDURE ORDINQ
    use orders index orders.ndx
    do chk_fils
    do disscr
+   key_val = space(6)
    do while .t.
       do getkey
       if lastkey() = 27
@@ -11,6 +12,8 @@ PROCEDURE ORDINQ
       do retrieve
       do disp_rec
    enddo
+   do tally
+   close databases
 RETURN
 
 procedure chk_fils
@@ -19,6 +22,36 @@ procedure chk_fils
    endif
 return
 
+procedure disp_msg
+   parameters msg_text
+   @ 23, 10 say msg_text
+   wait ''
+   @ 23, 10 clear to 23, 79
+return
+
+procedure disp_rec
+   @ 7, 10 say 'Name:  ' + ordname
+return
+
+procedure disscr
+   clear
+   @ 3, 10 say 'Order inquiry'
+   @ 5, 10 say 'Order: '
+return
+
+procedure getkey
+   @ 5, 17 get key_val
+   read
+return
+
+procedure retrieve
+   seek key_val
+   if eof()
+      do disp_msg with 'No order ' + key_val
+   endif
+return
+
 procedure tally
    count to ordcount
+   do disp_msg with ltrim(str(ordcount)) + ' orders'
 return

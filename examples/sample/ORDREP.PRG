@@ -3,13 +3,32 @@ PROCEDURE ORDREP
    use orders index ordname.ndx
    do chk_fils
    set filter to &filt_str
+   go top
    do rept_hd
    do while .not. eof()
       do detail
       skip
    enddo
    do rept_ft
+   close databases
 RETURN
+
+procedure chk_fils
+   if .not. file('orders.dbf')
+      do disp_msg with 'ORDERS.DBF is missing'
+   endif
+return
+
+procedure disp_msg
+   parameters msg_text
+   @ 23, 10 say msg_text
+   wait ''
+return
+
+procedure rept_hd
+   clear
+   do page_hd
+return
 
 procedure page_hd
    @ 1, 1 say 'Orders by name'
@@ -17,4 +36,9 @@ return
 
 procedure detail
    ? ordno, ordname
+return
+
+procedure rept_ft
+   ?
+   do disp_msg with 'End of report'
 return

@@ -109,7 +109,8 @@ TEST_P(korvat_in_tmux, converts_a_sample_program) {
 INSTANTIATE_TEST_SUITE_P(sample_application, korvat_in_tmux,
                          ::testing::Values(conversion_case{"ORDERS", "u", {}}, conversion_case{"ORDINQ", "I", {}},
                                            conversion_case{"ORDREP", "r", {}},
-                                           conversion_case{"ORDMENU", "m", {"P", "m"}}),
+                                           conversion_case{"ORDMENU", "m", {"P", "p", "m"}},
+                                           conversion_case{"REPMENU", "M", {"P"}}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(korvat1_in_tmux, converts_an_earlier_program_under_the_cut_name) {
@@ -134,7 +135,7 @@ TEST(korvat1_in_tmux, converts_an_earlier_program_under_the_cut_name) {
     term.send_keys({"Enter"});
     EXPECT_EQ(run.exit_status(), std::optional<int>(0)) << term.screen_text();
 
-    EXPECT_EQ(dir.listing(), "CUSTOM.BAK\nCUSTOM.PRG\n");
+    EXPECT_EQ(dir.listing(), "CUSINQ.PRG\nCUSMNU.PRG\nCUSREP.PRG\nCUSTOM.BAK\nCUSTOM.PRG\n");
     EXPECT_EQ(dir.read_file("CUSTOM.BAK"), file_bytes(source_dir / "examples" / "earlier" / "CUSTOM.PRG"));
     EXPECT_EQ(dir.read_file("CUSTOM.PRG"), file_bytes(source_dir / "tests" / "e2e" / "expected" / "CUSTOM.PRG"));
 }
@@ -145,17 +146,27 @@ TEST(korvat1_in_tmux, converts_an_earlier_program_under_the_cut_name) {
 namespace korvat::testing {
 namespace {
 
-// The README's first command ends in this script: korvat in a scratch copy
-// of the sample, the originals in examples/ left alone.
-TEST(try_korvat_script, converts_in_a_scratch_copy_of_the_sample) {
+// The README's first command ends in this script: a converter in a scratch
+// copy of its sample, the originals in examples/ left alone.
+struct try_out_case {
+    const char* program;
+    const char* folder;  // the sample under examples/
+    const char* report;  // its Report program
+};
+
+class try_korvat_script : public ::testing::TestWithParam<try_out_case> {};
+
+TEST_P(try_korvat_script, converts_in_a_scratch_copy_of_the_sample) {
+    const try_out_case& c = GetParam();
+    const std::string report = std::string(c.report) + ".PRG";
     temp_dir scratch_parent;
     std::string command = "TMPDIR='" + scratch_parent.path().string() + "' KORVAT='" +
-                          (bin_dir / "korvat").string() + "' '" +
+                          (bin_dir / c.program).string() + "' '" +
                           (source_dir / "examples" / "try-korvat").string() + "'";
     tmux_session term(command + "; echo $? > '" + (scratch_parent / "status").string() + "'; exec sleep 600",
                       scratch_parent.path());
     ASSERT_TRUE(term.wait_for_text("Please enter then name of your dBase program: ?")) << term.screen_text();
-    term.send_text("ORDREP");
+    term.send_text(c.report);
     term.send_keys({"Enter"});
     ASSERT_TRUE(term.wait_for_text("Please enter the program type as follows:")) << term.screen_text();
     term.send_text("R");
@@ -168,10 +179,20 @@ TEST(try_korvat_script, converts_in_a_scratch_copy_of_the_sample) {
     for (const auto& entry : fs::directory_iterator(scratch_parent.path()))
         if (entry.is_directory()) copy = entry.path();
     ASSERT_FALSE(copy.empty());
-    EXPECT_EQ(file_bytes(copy / "ORDREP.PRG"), file_bytes(source_dir / "tests" / "e2e" / "expected" / "ORDREP.PRG"));
-    EXPECT_EQ(file_bytes(copy / "ORDREP.BAK"), file_bytes(source_dir / "examples" / "sample" / "ORDREP.PRG"));
+    const fs::path sample = source_dir / "examples" / c.folder;
+    EXPECT_EQ(file_bytes(copy / report), file_bytes(source_dir / "tests" / "e2e" / "expected" / report));
+    EXPECT_EQ(file_bytes(copy / (std::string(c.report) + ".BAK")), file_bytes(sample / report));
+    for (const auto& entry : fs::directory_iterator(sample)) {
+        if (entry.path().filename() == report) continue;
+        EXPECT_EQ(file_bytes(copy / entry.path().filename()), file_bytes(entry.path())) << entry.path();
+    }
     fs::remove_all(copy);
 }
+
+INSTANTIATE_TEST_SUITE_P(programs, try_korvat_script,
+                         ::testing::Values(try_out_case{"korvat", "sample", "ORDREP"},
+                                           try_out_case{"korvat1", "earlier", "CUSREP"}),
+                         [](const auto& test) { return std::string(test.param.program); });
 
 }  // namespace
 }  // namespace korvat::testing

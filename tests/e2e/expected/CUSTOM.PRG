@@ -12,15 +12,59 @@ PROCEDURE CUSTOM00
             do CUSTOM1 with 2
          case optn = 'V'
             do CUSTOM26
+         case optn = 'L'
+            do CUSTOM17
          case optn = 'Q'
             exit
       endcase
    enddo
+   close databases
 RETURN
 
 procedure CUSTOM27
    append blank
    do CUSTOM11
+return
+
+procedure CUSTOM1
+   parameters order_no
+   set order to order_no
+   seek custno
+   if found()
+      do CUSTOM7 with 'Customer number taken'
+   endif
+return
+
+procedure CUSTOM2
+   if .not. file('customer.dbf')
+      do CUSTOM7 with 'CUSTOMER.DBF is missing'
+      quit
+   endif
+return
+
+procedure CUSTOM7
+   parameters msg_text
+   @ 23, 10 say msg_text
+   wait ''
+return
+
+procedure CUSTOM9
+   clear
+   @ 3, 10 say 'Customers'
+   @ 5, 10 say 'Number: ' + custno
+   @ 6, 10 say 'Name:   ' + custname
+return
+
+procedure CUSTOM11
+   @ 5, 18 get custno
+   @ 6, 18 get custname
+   read
+return
+
+procedure CUSTOM13
+   optn = ' '
+   @ 22, 10 say 'A)dd C)heck V)alidate L)ist Q)uit ' get optn picture '!'
+   read
 return
 
 procedure CUSTOM26

@@ -1,7 +1,6 @@
 * ORDERS.PRG - order entry, update program of the sample application
 * Written for the korvat examples.
 PROCEDURE ORDERS00
-   PARAMETERS filt_str
    set talk off
    use orders index orders.ntx, ordname.ndx
    do ORDERS4
@@ -44,6 +43,13 @@ procedure ORDERS4
    endif
 return
 
+procedure ORDERS11
+   parameters msg_text
+   @ 23, 10 say msg_text
+   wait ''
+   @ 23, 10 clear to 23, 79
+return
+
 procedure ORDERS12
    @ 5, 10 say 'Order: ' + ordno
    @ 6, 10 say 'Name:  ' + ordname
@@ -55,10 +61,31 @@ procedure ORDERS17
    read
 return
 
+procedure ORDERS15
+   @ 5, 17 get ordno
+   @ 6, 17 get ordname
+   read
+return
+
 procedure ORDERS22
       set filter to
       if '' <> trim(filt_str)
         set filter to &filt_str
       endif
    list ordno, ordname
+return
+
+procedure ORDERS26
+   do ORDERS15
+   do ORDERS30
+return
+
+procedure ORDERS30
+   commit
+   do ORDERS11 with 'Order saved'
+return
+
+procedure ORDERS35
+   do ORDERS12
+   do ORDERS11 with 'Order ' + ordno
 return
