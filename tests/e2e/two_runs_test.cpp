@@ -87,6 +87,8 @@ TEST(two_runs, the_second_leaves_a_menu_being_converted_alone) {
 
     first.send("P\r");
     ASSERT_TRUE(first.wait_for_text("Is ORDINQ a (M)enu program or a (P)rocedure?")) << first.screen().text();
+    first.send("P\r");
+    ASSERT_TRUE(first.wait_for_text("Is REPMEN a (M)enu program or a (P)rocedure?")) << first.screen().text();
     first.send("M\r");
     answer_no_more(first);
     EXPECT_EQ(dir.listing(), "ORDMENU.BAK\nORDMENU.PRG\n");
