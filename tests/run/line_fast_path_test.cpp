@@ -154,8 +154,8 @@ TEST_F(run_test, gives_the_work_file_of_the_line_by_line_loop) {
     }
 }
 
-// Long runs of lines are rewritten on several threads and read ahead; an
-// odd line now and then ends a run, and a NUL or LF crosses a buffer end.
+// Long runs of lines fill the reader's buffer many times over; an odd line
+// now and then ends a run, and a NUL or LF crosses a buffer end.
 TEST_F(run_test, a_long_program_gives_the_work_file_of_the_line_by_line_loop) {
     static const std::vector<std::string> texts{
         "   store m_count to m_total", "procedure getfld", "      do getfld", "      do lookup with 2",
