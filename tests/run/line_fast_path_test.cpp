@@ -76,8 +76,8 @@ void rewrite_line(std::string& line, char type, const rename_tables& tables, std
     for (std::string_view ahead : rewrite_module_line(line, table_for(tables, type), stem)) writer.write_line(ahead);
 }
 
-std::size_t unchanged_lines(std::string_view lines, char type, const rename_tables& tables, std::string_view stem) {
-    return type == 'M' ? menu_unchanged_lines(lines) : module_unchanged_lines(lines, table_for(tables, type), stem);
+std::size_t unchanged_lines(std::string_view lines, char type) {
+    return type == 'M' ? menu_unchanged_lines(lines) : module_unchanged_lines(lines);
 }
 
 // The work file, and its writes, as the loop makes them when every line is
@@ -94,7 +94,7 @@ write_log_file_system converted(const std::string& program, char type, std::stri
     while (!reader.ended()) {
         if (by_runs) {
             const std::string_view lines = reader.plain_lines();
-            if (const std::size_t unchanged = unchanged_lines(lines, type, tables, stem)) {
+            if (const std::size_t unchanged = unchanged_lines(lines, type)) {
                 writer.write_lines(lines.substr(0, unchanged));
                 reader.skip_plain_lines(unchanged);
                 continue;
