@@ -3,9 +3,11 @@
 // CR or CR LF; an LF stays in the line, and so does a CR right after such an
 // LF; NUL bytes are dropped; the text ends at the first 1Ah or the physical
 // end, and a last line without a line end is read whole. No length limit.
-// Once a read fills the buffer with no 1Ah in it, the next part is read
-// ahead on a thread of its own (background_call) into a second buffer
-// while this one is taken.
+// No read is made once a 1Ah is reached.
+//
+// The buffer is left unfilled when it is made: a page of it that the file
+// never reaches is never touched, so a small program costs the pages its
+// text takes, not the whole buffer.
 
 #include <cstddef>
 #include <memory>
