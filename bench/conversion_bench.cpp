@@ -41,6 +41,51 @@ private:
     std::deque<std::string> keys_;
 };
 
+// The programs converted: the four types as generated, then two awkward
+// inputs, each an Update program, so that no case falls off a cliff unseen:
+// every line one that a rule rewrites, and line ends of CR alone, where no
+// line goes over in a run.
+struct conversion_case {
+    const char* label;
+    char type;
+};
+constexpr conversion_case conversion_cases[] = {
+    {"U", 'U'}, {"I", 'I'}, {"R", 'R'}, {"M", 'M'}, {"U, every line rewritten", 'U'}, {"U, CR line ends", 'U'},
+};
+
+std::string every_line_rewritten() {
+    std::string program;
+    while (program.size() < sample_size) program += "      do chk_fils\r\n";
+    return program;
+}
+
+std::string with_cr_line_ends(std::string_view program) {
+    std::string out;
+    out.reserve(program.size());
+    for (std::size_t at = 0; at < program.size(); ++at) {
+        if (program[at] == '\r' && at + 1 < program.size() && program[at + 1] == '\n') ++at;
+        out += program[at] == '\n' ? '\r' : program[at];
+    }
+    return out;
+}
+
+std::string program_of(std::size_t index) {
+    if (index == 4) return every_line_rewritten();
+    if (index == 5) return with_cr_line_ends(sample_program('U'));
+    return sample_program(conversion_cases[index].type);
+}
+
+// The name, the type, a Procedure for each program a menu calls, and no more files.
+std::string dialogue_for(std::string_view program, char type) {
+    std::string dialogue = std::string(sample_stem) + "\r" + type;
+    if (type == 'M') {
+        for (std::size_t at = program.find("if file("); at != std::string_view::npos;
+             at = program.find("if file(", at + 1))
+            dialogue += "P\r";
+    }
+    return dialogue + "N\r";
+}
+
 // Puts the unconverted text back under the program's name for the next run.
 void restore_program() {
     std::remove("ORDERS.PRG");
@@ -48,10 +93,10 @@ void restore_program() {
 }
 
 void whole_conversion(benchmark::State& state) {
-    char type = "UIR"[state.range(0)];
-    const std::string& program = sample_program(type);
+    const conversion_case& which = conversion_cases[state.range(0)];
+    const std::string program = program_of(static_cast<std::size_t>(state.range(0)));
     write_file("ORDERS.PRG", program);
-    std::string dialogue = std::string(sample_stem) + "\r" + type + "N\r";
+    const std::string dialogue = dialogue_for(program, which.type);
     for (auto _ : state) {
         screen display;
         typed_ahead_keys keys(dialogue);
@@ -69,11 +114,11 @@ void whole_conversion(benchmark::State& state) {
         restore_program();
         state.ResumeTiming();
     }
-    state.SetLabel(std::string(1, type));
+    state.SetLabel(which.label);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                            static_cast<std::int64_t>(program.size()));
 }
-BENCHMARK(whole_conversion)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(whole_conversion)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace korvat::bench

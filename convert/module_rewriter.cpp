@@ -175,27 +175,6 @@ bool module_line_may_change(std::string_view line, const rename_table& table, st
     return match_line(line, table, name_stem).applied != rule::none;
 }
 
-std::size_t module_unchanged_lines(std::string_view lines, const rename_table& table, std::string_view name_stem) {
-    return unchanged_lines_length(lines, anchors, [&](std::string_view line) {
-        return module_line_may_change(line, table, name_stem);
-    });
-}
-
-void append_rewritten_module_lines(std::string_view lines, const rename_table& table, std::string_view name_stem,
-                                   std::string& out) {
-    constexpr std::string_view line_end = "\r\n";
-    std::string line;
-    while (!lines.empty()) {
-        const std::size_t unchanged = module_unchanged_lines(lines, table, name_stem);
-        out.append(lines.substr(0, unchanged));
-        lines.remove_prefix(unchanged);
-        if (lines.empty()) return;
-        const std::size_t length = lines.find('\r');
-        line.assign(lines.substr(0, length));
-        lines.remove_prefix(length + line_end.size());
-        for (std::string_view ahead : rewrite_module_line(line, table, name_stem)) out.append(ahead).append(line_end);
-        out.append(line).append(line_end);
-    }
-}
+std::size_t module_unchanged_lines(std::string_view lines) { return lines_without_pairs(lines, anchors); }
 
 }  // namespace korvat

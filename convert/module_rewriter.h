@@ -34,14 +34,11 @@ std::span<const std::string_view> rewrite_module_line(std::string& current_line,
 bool module_line_may_change(std::string_view line, const rename_table& table, std::string_view name_stem);
 
 // The length of the whole lines at the start of lines (each ending in CR
-// LF, with no other CR or LF) for which module_line_may_change is false.
-std::size_t module_unchanged_lines(std::string_view lines, const rename_table& table, std::string_view name_stem);
-
-// Appends the whole lines (each ending in CR LF, with no other CR or LF)
-// to out as they go to the work file: each line rewritten, preceded by the
-// lines the rule writes ahead, each with CR LF. Lines no rule touches go
-// over in runs, without a copy of their own.
-void append_rewritten_module_lines(std::string_view lines, const rename_table& table, std::string_view name_stem,
-                                   std::string& out);
+// LF, with no other CR or LF) that hold none of the byte pairs the patterns
+// are found by, so that no rule can change them, whatever the table. The
+// first line that holds one ends the run even when no rule applies to it:
+// most such lines are changed, and left to rewrite_module_line they are
+// matched once instead of twice.
+std::size_t module_unchanged_lines(std::string_view lines);
 
 }  // namespace korvat

@@ -3,7 +3,9 @@
 // anchors of the patterns a line is searched for, each pair chosen to be
 // rare in program text, so that nearly every place found is a pattern.
 // With SSE2 it looks at 16 places at a time; elsewhere at one at a time.
-// Reads nothing outside the text.
+// Kept by hand: a string_view::find per pair passes the text once for each
+// pair and stops at every first byte (engine_bench rows pair_scan/0 against
+// pair_scan/1). Reads nothing outside the text.
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,8 @@
 #pragma once
 // Finds how many whole lines at the start of a text a rewriter leaves as
 // they are, in one search for the byte pairs of its patterns over all of
-// them: only a line that holds a pair is asked about by itself. The lines
-// each end in CR LF and hold no other CR or LF; the pairs hold neither.
+// them. The lines each end in CR LF and hold no other CR or LF; the pairs
+// hold neither.
 
 #include <cstddef>
 #include <string_view>
@@ -25,6 +25,16 @@ std::size_t unchanged_lines_length(std::string_view lines, const pair_search<cou
         from = end;
     }
     return lines.size();
+}
+
+// The length of the lines before the first one that holds one of the pairs;
+// the whole text when none does.
+template <std::size_t count>
+std::size_t lines_without_pairs(std::string_view lines, const pair_search<count>& anchors) {
+    const std::size_t at = anchors.find_in(lines, 0);
+    if (at == std::string_view::npos) return lines.size();
+    const std::size_t line_feed_before = lines.rfind('\n', at);
+    return line_feed_before == std::string_view::npos ? 0 : line_feed_before + 1;
 }
 
 }  // namespace korvat

@@ -58,12 +58,14 @@ void check(const std::string& line, const korvat::rename_table& table, const std
         std::abort();
 }
 
-// The same text as many lines, in one search for the run no rule touches.
+// The same text as many lines: the run of lines said to be unchanged ends
+// at a line end, and no rule touches a line of it.
 void check_run(const std::string& lines, const korvat::rename_table& table, const std::string& stem) {
-    korvat::fuzzing::check_unchanged_run(lines, korvat::module_unchanged_lines(lines, table, stem),
-                                         [&](std::string_view line) {
-                                             return korvat::module_line_may_change(line, table, stem);
-                                         });
+    const std::size_t run = korvat::module_unchanged_lines(lines);
+    if (run > lines.size() || (run != 0 && lines.compare(run - 2, 2, "\r\n") != 0)) std::abort();
+    korvat::fuzzing::check_unchanged_run(std::string_view(lines).substr(0, run), run, [&](std::string_view line) {
+        return korvat::module_line_may_change(line, table, stem);
+    });
 }
 
 }  // namespace

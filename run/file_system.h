@@ -35,13 +35,9 @@ public:
     virtual int open_for_writing(std::string_view name, file_handle& handle) = 0;
 
     // Reads up to buffer.size() bytes; got is 0 at the end of the file.
-    // May be called on another thread than the other calls, while they
-    // run, but never at the same time as another read.
     virtual int read(file_handle handle, std::span<char> buffer, std::size_t& got) = 0;
 
-    // Writes all the bytes, or fails (61 when the disk takes fewer). May
-    // be called on another thread than the other calls, as read may, but
-    // never at the same time as another write.
+    // Writes all the bytes, or fails (61 when the disk takes fewer).
     virtual int write(file_handle handle, std::span<const char> bytes) = 0;
 
     // Flushes the file's data to the disk.

@@ -129,7 +129,6 @@ int posix_file_system::read(file_handle handle, std::span<char> buffer, std::siz
 }
 
 int posix_file_system::write(file_handle handle, std::span<const char> bytes) {
-    const std::size_t bytes_written = bytes.size();
     while (!bytes.empty()) {
         const ssize_t count = ::write(handle, bytes.data(), bytes.size());
         if (count < 0) {
@@ -143,33 +142,15 @@ int posix_file_system::write(file_handle handle, std::span<const char> bytes) {
     // the fsync before the commit waits for the last part only. A file
     // system that cannot do this still gets everything from the fsync.
     ::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
-    std::unique_ptr<background_flush>& flush = flushes_[handle];
-    if (!flush) flush = std::make_unique<background_flush>(handle);
-    flush->written(bytes_written);
     return 0;
 }
 
-// The errno of a background flush of the file that failed, else 0.
-int posix_file_system::stop_flushing(file_handle handle) {
-    const auto found = flushes_.find(handle);
-    if (found == flushes_.end()) return 0;
-    const int failure = found->second->finish();
-    flushes_.erase(found);
-    return failure;
-}
-
 int posix_file_system::sync(file_handle handle) {
-    if (const int failure = stop_flushing(handle)) return dos_error_of_errno(failure);
     if (::fsync(handle) == 0 || errno == EINVAL) return 0;  // EINVAL: nothing to flush on such a file
     return dos_error_of_errno(errno);
 }
 
 int posix_file_system::close(file_handle handle) {
-    // The flusher must be done with the descriptor before its number is free again.
-    if (const int failure = stop_flushing(handle)) {
-        ::close(handle);
-        return dos_error_of_errno(failure);
-    }
     // After EINTR the descriptor is gone all the same on Linux.
     if (::close(handle) == 0 || errno == EINTR) return 0;
     return dos_error_of_errno(errno);

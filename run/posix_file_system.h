@@ -13,13 +13,9 @@
 // replaces a file, not even one that appears during the call; a directory is
 // not renamed (75).
 //
-// A file being written is flushed to the disk as it grows (background_flush),
-// and sync returns the failure of such a flush as its own.
+// Each part written is handed to the disk at once (sync_file_range), so
+// that sync waits for the last part only.
 
-#include <map>
-#include <memory>
-
-#include "run/background_flush.h"
 #include "run/file_system.h"
 
 namespace korvat {
@@ -36,11 +32,6 @@ public:
     int rename(std::string_view from, std::string_view to) override;
     int check_no_case_twin(std::string_view name) override;
     int sync_directory(std::string_view name) override;
-
-private:
-    int stop_flushing(file_handle handle);
-
-    std::map<file_handle, std::unique_ptr<background_flush>> flushes_;
 };
 
 }  // namespace korvat

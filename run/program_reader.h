@@ -3,18 +3,18 @@
 // CR or CR LF; an LF stays in the line, and so does a CR right after such an
 // LF; NUL bytes are dropped; the text ends at the first 1Ah or the physical
 // end, and a last line without a line end is read whole. No length limit.
-// Once a read fills the buffer with no 1Ah in it, the next part is read
-// ahead on a thread of its own (background_call) into a second buffer
-// while this one is taken.
+// No read is made once a 1Ah is reached.
+//
+// The buffer is left unfilled when it is made: a page of it that the file
+// never reaches is never touched, so a small program costs the pages its
+// text takes, not the whole buffer.
 
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "run/file_system.h"
-#include "run/background_call.h"
 
 namespace korvat {
 
@@ -33,14 +33,6 @@ public:
     // between an LF and a CR parts them: that CR ends the line.
     int read_line(std::string& line);
 
-    // The next line, when it lies whole in the buffer and the line rules
-    // leave its bytes as they stand: no NUL or 1Ah in it, its CR not right
-    // after an LF, and the byte after the CR already read. Then line views
-    // it in the buffer (valid until the next call on this reader), the
-    // reader moves past it and its line end, and true is returned; else
-    // nothing is consumed or read. read_line gives every line the same way.
-    bool take_plain_line(std::string_view& line);
-
     // The longest run of whole lines from the position, all in the buffer,
     // that read_line gives exactly as they stand: each ends in CR LF and
     // holds no NUL, 1Ah, LF or CR of its own. The view keeps the line ends
@@ -58,13 +50,13 @@ private:
     enum stop_byte { carriage_return, nul, end_of_text, stop_bytes };
 
     bool fill();
-    void read_ahead();
     std::size_t next_stop();
     void skip_line_feed();
 
     file_system& files_;
     file_handle handle_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t size_;          // of buffer_
     std::size_t position_ = 0;  // the next byte to take
     std::size_t filled_ = 0;    // bytes of buffer_ that hold data
     // Where each stop byte next occurs at or after position_ (filled_ when it
@@ -77,9 +69,6 @@ private:
     bool plain_searched_ = false;
     bool at_end_ = false;
     int read_error_ = 0;
-    std::vector<char> spare_;  // where the next part is read ahead
-    std::size_t got_ahead_ = 0;
-    std::unique_ptr<background_call> ahead_;  // last: gone before the buffers
 };
 
 }  // namespace korvat

@@ -10,8 +10,8 @@
 #include "run/dos_error.h"
 #include "run/dos_names.h"
 #include "run/error_trap.h"
-#include "run/parallel_rewriter.h"
 #include "run/run_state.h"
+#include "run/unchanged_lines_step.h"
 #include "run/work_files.h"
 
 namespace korvat {
@@ -53,12 +53,8 @@ private:
     void ask_program_type();
     void convert_within_memory();
     void convert_lines();
-    bool take_line_to_rewrite();
-    bool take_from_plain_lines(std::string_view lines);
-    bool rewrite_long_run(std::string_view lines);
     std::size_t unchanged_lines(std::string_view lines) const;
     const rename_table& module_table() const;
-    bool line_may_change(std::string_view line) const;
     void rewrite_current_line(menu_channel& menu);
     void finish_file();
     bool more_files();
@@ -68,7 +64,6 @@ private:
     run_state state_;
     error_trap trap_;
     work_files files_;
-    parallel_rewriter parallel_{worker_pool::threads_for_this_machine(3)};
 };
 
 int run_driver::run(const date_time& started) {
@@ -157,64 +152,19 @@ void run_driver::convert_lines() {
     files_.delete_stale_work_files();
     files_.open_work_file();
     menu_channel menu(files_, console_);
+    const unchanged_lines_of unchanged = [this](std::string_view lines) { return unchanged_lines(lines); };
     while (!files_.program_file_ended()) {
-        if (!take_line_to_rewrite()) continue;
+        pass_unchanged_lines(files_, unchanged);
+        if (files_.program_file_ended()) break;
+        files_.read_program_line(state_.current_line);
         rewrite_current_line(menu);
         files_.write_work_line(state_.current_line);
     }
 }
 
-// Most lines are neither odd nor touched by a rule: they go from the read
-// buffer to the write buffer, with no copy in between, and only a line a
-// rule may change is taken into current_line. False when nothing was taken.
-bool run_driver::take_line_to_rewrite() {
-    const std::string_view lines = files_.plain_program_lines();
-    if (!lines.empty()) return !rewrite_long_run(lines) && take_from_plain_lines(lines);
-    // A line with a lone CR at its end or an LF in it that no rule touches
-    // still goes over without a copy of its own.
-    std::string_view plain;
-    if (!files_.take_plain_program_line(plain)) {
-        files_.read_program_line(state_.current_line);
-        return true;
-    }
-    if (!line_may_change(plain)) {
-        files_.write_work_line(plain);
-        return false;
-    }
-    state_.current_line.assign(plain);
-    return true;
-}
-
-// The lines of the run that no rule touches go over in one copy. The line
-// that ends the run is taken as well: left for the next round, it would be
-// matched against the rules once more only to find a run of none.
-bool run_driver::take_from_plain_lines(std::string_view lines) {
-    const std::size_t unchanged = unchanged_lines(lines);
-    files_.write_work_lines(lines.substr(0, unchanged));
-    files_.skip_program_lines(unchanged);
-    if (unchanged == lines.size()) return false;
-    // Taken out of the view, which goes stale once the menu rewriter reads on.
-    const std::size_t length = lines.find('\r', unchanged) - unchanged;
-    state_.current_line.assign(lines.substr(unchanged, length));
-    files_.skip_program_lines(length + 2);
-    return true;
-}
-
-// A long run of an Inquiry, Update or Report program is rewritten on the
-// other cores as well, and written whole. False when the run is left to
-// the line loop: a Menu program asks as it goes, and a short run or a
-// machine of one core gains nothing.
-bool run_driver::rewrite_long_run(std::string_view lines) {
-    if (state_.program_type == "M" || !parallel_.has_threads() || lines.size() < parallel_.least_run()) return false;
-    for (const std::string& part : parallel_.rewrite(lines, module_table(), state_.name_stem))
-        files_.write_work_lines(part);
-    files_.skip_program_lines(lines.size());
-    return true;
-}
-
 std::size_t run_driver::unchanged_lines(std::string_view lines) const {
     if (state_.program_type == "M") return menu_unchanged_lines(lines);
-    return module_unchanged_lines(lines, module_table(), state_.name_stem);
+    return module_unchanged_lines(lines);
 }
 
 // The table of an Update, Inquiry or Report program.
@@ -224,11 +174,6 @@ const rename_table& run_driver::module_table() const {
         case 'I': return state_.tables.inquiry;
         default: return state_.tables.report;
     }
-}
-
-bool run_driver::line_may_change(std::string_view line) const {
-    if (state_.program_type == "M") return menu_line_may_change(line);
-    return module_line_may_change(line, module_table(), state_.name_stem);
 }
 
 void run_driver::rewrite_current_line(menu_channel& menu) {

@@ -35,7 +35,7 @@ work_files::~work_files() {
     // the work file, and the program file is untouched.
     if (writer_) writer_->flush();
     if (work_handle_) files_.close(*work_handle_);
-    reader_.reset();  // its read ahead must end before the handle goes
+    reader_.reset();
     if (program_handle_) files_.close(*program_handle_);
 }
 
@@ -116,10 +116,6 @@ bool work_files::read_program_line(std::string& line) {
         fail(error);
     }
     return false;
-}
-
-bool work_files::take_plain_program_line(std::string_view& line) {
-    return reader_ && reader_->take_plain_line(line);
 }
 
 std::string_view work_files::plain_program_lines() {

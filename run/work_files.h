@@ -38,10 +38,6 @@ public:
     void open_work_file();
     bool program_file_ended();
     bool read_program_line(std::string& line);  // false past the end (62), line unchanged
-    // The next line as a view into the read buffer, valid until the next
-    // read, when the reader can hand it over without a copy (see
-    // program_reader::take_plain_line); false with nothing consumed else.
-    bool take_plain_program_line(std::string_view& line);
     // The run of plain lines at the read position (see
     // program_reader::plain_lines), empty when either file is not open.
     std::string_view plain_program_lines();

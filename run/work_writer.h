@@ -3,17 +3,13 @@
 // bytes unchanged, then CR LF, and nothing added at the end. The destructor
 // writes nothing: what the buffer still holds is written by flush().
 //
-// A full buffer is written on a thread of its own (background_call) while
-// the lines go on into a second one; the calls that follow report its
-// failure. One write is under way at a time, so nothing is written after
-// a failure, and flush() returns when everything is written.
+// The buffer is left unfilled when it is made, so a small work file costs
+// the pages its text takes, not the whole buffer.
 
 #include <cstddef>
 #include <memory>
 #include <string_view>
-#include <vector>
 
-#include "run/background_call.h"
 #include "run/file_system.h"
 
 namespace korvat {
@@ -22,9 +18,8 @@ class work_writer {
 public:
     work_writer(file_system& files, file_handle handle, std::size_t buffer_size = std::size_t{1} << 20);
 
-    // Returns 0 or the error of a write that failed, of this call or of a
-    // buffer written behind. After the first failure nothing more is
-    // written and that error is kept.
+    // Returns 0 or the error of a write that failed. After the first
+    // failure nothing more is written and that error is kept.
     int write_line(std::string_view text);
 
     // Writes whole lines that already end in CR LF, with the same writes
@@ -37,17 +32,15 @@ public:
     int write_error() const { return write_error_; }
 
 private:
-    int write_through(std::string_view bytes);
-    int hand_over();
-    int collect_behind();
+    int write_out(std::string_view bytes);
+    char* free_space() { return buffer_.get() + used_; }
 
     file_system& files_;
     file_handle handle_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t size_;  // of buffer_
     std::size_t used_ = 0;
     int write_error_ = 0;
-    std::vector<char> spare_;                  // takes the lines while buffer_ is written
-    std::unique_ptr<background_call> behind_;  // last: gone before the buffers
 };
 
 }  // namespace korvat

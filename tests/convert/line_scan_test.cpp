@@ -90,6 +90,28 @@ std::string random_line(std::mt19937& random, const rename_table& table, const s
     return line;
 }
 
+// A run of lines no rule can touch ends where a pattern's byte pair first
+// stands, whether or not a rule applies to that line.
+TEST(module_unchanged_lines, end_at_the_first_line_that_holds_a_pattern_pair) {
+    struct example {
+        std::string_view lines;
+        std::size_t run;
+    };
+    constexpr example examples[] = {
+        {"", 0},
+        {"x = 1\r\n\r\nstore 2 to y\r\n", 23},
+        {"x = 1\r\n   do addrec\r\ny\r\n", 7},
+        {"x = 1\r\nlocal m\r\ny\r\n", 7},     // "oc", and no rule
+        {"x = 1\r\nuse a.nd\r\nxy\r\n", 21},  // "dx" cut by the line end is no pair
+        {"do\r\n", 0},
+        {"a\r\nb\r\nset filter to &filt_str\r\n", 6},
+    };
+    for (const example& e : examples) {
+        SCOPED_TRACE(e.lines);
+        EXPECT_EQ(module_unchanged_lines(e.lines), e.run);
+    }
+}
+
 TEST(module_line_may_change, is_true_exactly_where_a_rule_applies) {
     std::mt19937 random(11);
     int applied = 0;

@@ -76,8 +76,8 @@ void rewrite_line(std::string& line, char type, const rename_tables& tables, std
     for (std::string_view ahead : rewrite_module_line(line, table_for(tables, type), stem)) writer.write_line(ahead);
 }
 
-std::size_t unchanged_lines(std::string_view lines, char type, const rename_tables& tables, std::string_view stem) {
-    return type == 'M' ? menu_unchanged_lines(lines) : module_unchanged_lines(lines, table_for(tables, type), stem);
+std::size_t unchanged_lines(std::string_view lines, char type) {
+    return type == 'M' ? menu_unchanged_lines(lines) : module_unchanged_lines(lines);
 }
 
 // The work file, and its writes, as the loop makes them when every line is
@@ -94,7 +94,7 @@ write_log_file_system converted(const std::string& program, char type, std::stri
     while (!reader.ended()) {
         if (by_runs) {
             const std::string_view lines = reader.plain_lines();
-            if (const std::size_t unchanged = unchanged_lines(lines, type, tables, stem)) {
+            if (const std::size_t unchanged = unchanged_lines(lines, type)) {
                 writer.write_lines(lines.substr(0, unchanged));
                 reader.skip_plain_lines(unchanged);
                 continue;
@@ -154,8 +154,8 @@ TEST_F(run_test, gives_the_work_file_of_the_line_by_line_loop) {
     }
 }
 
-// Long runs of lines are rewritten on several threads and read ahead; an
-// odd line now and then ends a run, and a NUL or LF crosses a buffer end.
+// Long runs of lines fill the reader's buffer many times over; an odd line
+// now and then ends a run, and a NUL or LF crosses a buffer end.
 TEST_F(run_test, a_long_program_gives_the_work_file_of_the_line_by_line_loop) {
     static const std::vector<std::string> texts{
         "   store m_count to m_total", "procedure getfld", "      do getfld", "      do lookup with 2",

@@ -119,9 +119,9 @@ TEST_F(posix_files, a_new_file_takes_the_given_spelling) {
     EXPECT_EQ(open_and_read("\x9a" "BER.\xe1"), "error 53");  // Ü is not ü
 }
 
-TEST_F(posix_files, a_file_written_past_the_flush_interval_is_whole_after_sync) {
+TEST_F(posix_files, a_file_written_in_many_parts_is_whole_after_sync) {
     std::string text;
-    for (std::size_t line = 0; text.size() < 2 * background_flush::default_interval; ++line)
+    for (std::size_t line = 0; text.size() < (std::size_t{8} << 20); ++line)
         text += "line " + std::to_string(line) + "\r\n";
     file_handle handle = -1;
     ASSERT_EQ(files.open_for_writing("BIG.$$$", handle), 0);

@@ -10,7 +10,6 @@ void failing_file_system::fail_call(std::size_t n, int error, fs_call kind) {
 }
 
 int failing_file_system::count(fs_call kind) {
-    const std::lock_guard<std::mutex> hold(counting_);
     ++counts_[index(kind)];
     ++counts_[index(fs_call::any)];
     if (fail_at_ == 0 || counts_[index(fail_kind_)] != fail_at_) return 0;

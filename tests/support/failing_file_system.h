@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstddef>
-#include <mutex>
 
 #include "run/file_system.h"
 
@@ -46,7 +45,6 @@ private:
     int count(fs_call kind);
 
     file_system& inner_;
-    std::mutex counting_;  // a program reader reads ahead on a thread of its own
     std::array<std::size_t, fs_call_kinds> counts_{};
     fs_call fail_kind_ = fs_call::any;
     std::size_t fail_at_ = 0;  // 0: fail nothing
