@@ -140,7 +140,9 @@ void run_driver::convert_lines() {
     files_.delete_stale_work_files();
     files_.open_work_file();
     menu_channel menu(files_, console_);
+    console_.refresh();  // the name and "<< Now converting" are seen during the work
     while (!files_.program_file_ended()) {
+        console_.refresh_if_due();
         if (!take_line_to_rewrite()) continue;
         rewrite_current_line(menu);
         files_.write_work_line(state_.current_line);
