@@ -6,12 +6,15 @@
 //   job_shell [--background] command [arguments]
 //
 // The job starts in the foreground of the terminal, or with --background in
-// the background; SIGUSR1 to job_shell then does what `fg` does. job_shell
+// the background; SIGUSR1 to job_shell then does what `fg` does. Meanwhile
+// the terminal is in the mode of a shell's line editor (no echo, no line
+// discipline), and `fg` puts back the settings from before, as bash does. job_shell
 // waits for the job's end, not for its stops, and ends with its status as a
 // shell reports it (128 + n for signal n).
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,13 +51,22 @@ int main(int argc, char** argv) {
     if (job < 0) return 126;
     if (job == 0) run_job(command, background);
     setpgid(job, job);
-    if (!background) tcsetpgrp(STDIN_FILENO, job);
+    termios shell_settings{};
+    tcgetattr(STDIN_FILENO, &shell_settings);
+    if (background) {
+        termios editing = shell_settings;
+        editing.c_lflag &= ~tcflag_t(ICANON | ECHO);
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &editing);
+    } else {
+        tcsetpgrp(STDIN_FILENO, job);
+    }
 
     int status = 0;
     while (waitpid(job, &status, 0) < 0) {
         if (errno != EINTR) return 126;
         if (bring_to_foreground) {
             bring_to_foreground = 0;
+            tcsetattr(STDIN_FILENO, TCSADRAIN, &shell_settings);
             tcsetpgrp(STDIN_FILENO, job);
             killpg(job, SIGCONT);
         }
