@@ -28,8 +28,8 @@ constexpr int input = STDIN_FILENO;
 constexpr int output = STDOUT_FILENO;
 constexpr std::string_view start_sequence = "\x1b[?1036s\x1b[?1036h";
 constexpr std::string_view end_sequence = "\x1b[?1036r";
-// For the exits that skip the destructor: below the 80x25 area, whatever
-// the screen showed, with the cursor back.
+// For the exits that skip the destructor, and before a stop: below the
+// 80x25 area, whatever the screen showed, with the cursor back.
 constexpr char emergency_sequence[] = "\x1b[0m\x1b[25;1H\r\n\x1b[0 q\x1b[?25h\x1b[?1036r";
 
 // Every signal whose default action ends the process, but SIGKILL, which
