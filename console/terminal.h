@@ -41,9 +41,10 @@ public:
     // How old a frame may grow while the program works without waiting.
     static constexpr std::chrono::milliseconds refresh_interval{200};
 
-    // Waits to be in the foreground, enters raw mode on standard input,
-    // claims the signals and clears the screen. Throws std::system_error when the terminal cannot be set up,
-    // std::logic_error when a terminal object exists already.
+    // Claims the signals, waits to be in the foreground, enters raw mode on
+    // standard input and clears the screen. Throws std::system_error when
+    // the terminal cannot be set up, std::logic_error when a terminal object
+    // exists already.
     explicit terminal(const screen& display);
     ~terminal() override;
     terminal(const terminal&) = delete;
