@@ -129,6 +129,34 @@ INSTANTIATE_TEST_SUITE_P(signals, fatal_signal,
                              return std::string("SIG") + sigabbrev_np(number);
                          });
 
+// Real crashes, not signals sent from outside: the handler runs on a stack
+// of its own when the stack has run out, and the fault itself, met again
+// after the handler, ends the program.
+struct crash {
+    const char* how;
+    int signal;
+};
+
+class crashed_program : public ::testing::TestWithParam<crash> {};
+
+TEST_P(crashed_program, restores_the_terminal_and_ends_by_the_signal) {
+    const crash& c = GetParam();
+    temp_dir dir;
+    wrapped_program run(std::string(KORVAT_TEST_PROGRAMS_DIR) + "/terminal_crash " + c.how, dir.path(),
+                        no_core_files);
+    tmux_session& term = run.term();
+
+    EXPECT_EQ(run.wait_for_end(), 128 + c.signal) << term.screen_text();
+    EXPECT_EQ(run.settings_after(), run.settings_before()) << "the terminal settings were not restored";
+    EXPECT_TRUE(eventually([&] { return term.query("#{cursor_flag}") == "1"; }, std::chrono::seconds(5)))
+        << "the cursor is still hidden";
+}
+
+INSTANTIATE_TEST_SUITE_P(crashes, crashed_program,
+                         ::testing::Values(crash{"fault", SIGSEGV}, crash{"overflow", SIGSEGV},
+                                           crash{"terminate", SIGABRT}),
+                         [](const ::testing::TestParamInfo<crash>& param) { return param.param.how; });
+
 // Closing the window: the terminal goes away under the program (the tmux
 // server ends), which gets SIGHUP from the kernel and cannot write to the
 // terminal any more.
