@@ -27,6 +27,12 @@ public:
     void clear_screen() { display_.clear_screen(); }
     void clear_question_area() { display_.clear_question_area(); }
 
+    // What has been written reaches the terminal now, not only when the
+    // program next waits for a key; long work calls refresh_if_due() as it
+    // goes, which draws a few times a second at most.
+    void refresh() { keys_.refresh(); }
+    void refresh_if_due() { keys_.refresh_if_due(); }
+
     // At once: "", one byte, or 0 and a scan code. The cursor is hidden.
     std::string poll_key();
 

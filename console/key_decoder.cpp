@@ -161,6 +161,8 @@ void key_decoder::take(unsigned char byte) {
         case state::escape: take_escape(byte); break;
         case state::csi: case state::csi_bracket: case state::ss3: take_sequence(byte); break;
         case state::utf8: take_utf8(byte); break;
+        case state::mouse: case state::intermediate: take_ignored(byte); break;
+        case state::string: case state::string_escape: take_string(byte); break;
     }
 }
 
@@ -186,6 +188,12 @@ void key_decoder::take_escape(unsigned char byte) {
     to_ground();
     if (byte == '[' || byte == 'O') {
         state_ = byte == '[' ? state::csi : state::ss3;
+    } else if (byte == ']' || byte == 'P' || byte == '^' || byte == '_') {
+        state_ = state::string;
+        string_introducer_ = byte;
+        string_empty_ = true;
+    } else if (byte >= 0x20 && byte <= 0x2F && byte != '-') {
+        state_ = state::intermediate;
     } else if (byte == '\t') {
         emit(extended(15));  // the Linux console's Shift-Tab
     } else if (byte < 0x20 || byte == 0x7F) {
@@ -204,7 +212,7 @@ void key_decoder::take_sequence(unsigned char byte) {
         state_ = state::csi_bracket;  // the Linux console's F1 to F5
     } else if (byte >= 0x40 && byte <= 0x7E) {
         finish_sequence(byte);
-    } else if (state_ == state::csi && byte == '$') {
+    } else if (state_ == state::csi && byte == '$' && (parameters_.empty() || parameters_.front() < '<')) {
         finish_sequence(byte);  // rxvt's Shift final, though ECMA-48 calls it intermediate
     } else if (byte >= 0x20 && byte <= 0x3F) {
         if (parameters_.size() < longest_parameters) parameters_ += static_cast<char>(byte);
@@ -222,6 +230,11 @@ void key_decoder::finish_sequence(unsigned char final_byte) {
     bool too_long = overlong_;
     to_ground();
     if (too_long) return;
+    if (current == state::csi && final_byte == 'M' && parameters.empty()) {
+        state_ = state::mouse;  // X10: button, column and row follow as bytes
+        mouse_bytes_left_ = 3;
+        return;
+    }
     if (current == state::csi_bracket) {
         if (parameters.empty() && final_byte >= 'A' && final_byte <= 'E')
             emit(with_modifier(f1 + (final_byte - 'A'), 1));
@@ -269,9 +282,49 @@ void key_decoder::take_utf8(unsigned char byte) {
     if (cp437 && *cp437 >= 0x20 && *cp437 != 0x7F) emit(std::string(1, static_cast<char>(*cp437)));
 }
 
+// The rest of a mouse report, or of ESC with intermediates up to its final.
+void key_decoder::take_ignored(unsigned char byte) {
+    if (state_ == state::mouse) {
+        if (--mouse_bytes_left_ == 0) to_ground();
+        return;
+    }
+    if (byte >= 0x20 && byte <= 0x2F) return;
+    to_ground();
+    if (byte < 0x20 || byte > 0x7E) take_ground(byte);  // no final: a key of its own
+}
+
+// The body of an OSC, DCS, PM or APC string, which ends with BEL or ESC \.
+void key_decoder::take_string(unsigned char byte) {
+    if (state_ == state::string_escape) {
+        to_ground();
+        if (byte == '\\') return;
+        state_ = state::escape;  // ESC without \ ends the string and begins anew
+        if (byte != escape) take_escape(byte);
+        return;
+    }
+    const bool was_empty = string_empty_;
+    string_empty_ = false;
+    if (byte == escape) {
+        state_ = state::string_escape;
+    } else if (byte == 0x07) {
+        to_ground();
+    } else if (byte < 0x20 || byte == 0x7F) {
+        if (was_empty) end_empty_string();
+        to_ground();
+        take_ground(byte);
+    }
+}
+
+// ESC P, ESC ] ... with nothing behind: Alt with that key, where it has one.
+void key_decoder::end_empty_string() {
+    std::string key = alt_key(string_introducer_);
+    if (!key.empty()) emit(std::move(key));
+}
+
 void key_decoder::timeout() {
     state current = state_;
     bool bare = parameters_.empty();
+    if (current == state::string && string_empty_) end_empty_string();
     to_ground();
     if (current == state::escape) emit("\x1b");
     if (current == state::ss3 && bare) emit(alt_key('O'));
@@ -297,6 +350,9 @@ void key_decoder::to_ground() {
     overlong_ = false;
     continuation_left_ = 0;
     drop_character_ = false;
+    mouse_bytes_left_ = 0;
+    string_introducer_ = 0;
+    string_empty_ = true;
 }
 
 }  // namespace korvat

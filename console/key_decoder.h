@@ -18,6 +18,16 @@
 // - A sequence that is not understood is dropped whole, and so is ESC with a
 //   byte that has no Alt code; neither is ever typed as text. A control byte
 //   or ESC inside a sequence ends it and is decoded as a key of its own.
+// - Sequences that are no keys at all are dropped whole as well: X10 mouse
+//   reports (CSI M and three bytes), SGR mouse reports and other replies
+//   with a private marker, the strings of OSC (ESC ]), DCS (ESC P), PM
+//   (ESC ^) and APC (ESC _) up to BEL or ESC \, and escape sequences with
+//   intermediate bytes (ESC ( B). A control byte other than BEL ends a
+//   string too and is a key of its own, so Enter and Ctrl-C always count.
+//   ESC P alone is Alt-P after the timeout, as ESC O is Alt-O; ESC - stays
+//   Alt-minus, and ESC X stays Alt-X (no terminal sends SOS as input).
+// - Bracketed-paste markers (CSI 200~, CSI 201~) are unknown keys and go;
+//   the text between them is typed.
 // - Bytes 0x80 to 0xFF that are not valid UTF-8 are dropped, and so are
 //   characters without a code page 437 byte and those whose byte would read
 //   as a control key (the glyphs of 1 to 31 and 127).
@@ -47,13 +57,16 @@ public:
     void reset();
 
 private:
-    enum class state { ground, escape, csi, csi_bracket, ss3, utf8 };
+    enum class state { ground, escape, csi, csi_bracket, ss3, utf8, mouse, intermediate, string, string_escape };
 
     void take(unsigned char byte);
     void take_ground(unsigned char byte);
     void take_escape(unsigned char byte);
     void take_sequence(unsigned char byte);
     void take_utf8(unsigned char byte);
+    void take_ignored(unsigned char byte);
+    void take_string(unsigned char byte);
+    void end_empty_string();
     void start_utf8(unsigned char lead, bool after_escape);
     void finish_sequence(unsigned char final_byte);
     void emit(std::string key);
@@ -66,6 +79,9 @@ private:
     int continuation_left_ = 0;
     int continuation_total_ = 0;
     bool drop_character_ = false;  // Alt with a non-ASCII character
+    int mouse_bytes_left_ = 0;     // of an X10 mouse report
+    unsigned char string_introducer_ = 0;  // ], P, ^ or _ of the string being read
+    bool string_empty_ = true;             // nothing after the introducer yet: maybe Alt-P
     std::deque<std::string> keys_;
 };
 

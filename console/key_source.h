@@ -25,6 +25,14 @@ public:
 
     // A short pause in which typed keys are kept.
     virtual void pause(std::chrono::milliseconds duration) = 0;
+
+    // The terminal draws the screen now, before long work begins; a script
+    // has no screen to draw.
+    virtual void refresh() {}
+
+    // During long work: draws the screen when the last frame is old enough.
+    // Cheap enough to call for every few lines.
+    virtual void refresh_if_due() {}
 };
 
 // Thrown by a scripted key source when the program waits for a key that the

@@ -8,6 +8,7 @@
 //   ESC [ r ; c H    cursor to row r, column c (CUP)
 //   ESC [ 0 m        normal colours (SGR 0)
 //   ESC [ 2 J        erase the whole display (ED 2)
+//   ESC [ K          erase to the end of the line (EL 0)
 //   ESC [ ? 25 l/h   hide / show the cursor (DECTCEM)
 //   ESC [ 3 SP q     blinking underline cursor: overwrite mode (DECSCUSR)
 //   ESC [ 1 SP q     blinking block cursor: insert mode (DECSCUSR)
@@ -22,10 +23,6 @@ namespace {
 constexpr std::string_view clear_all = "\x1b[0m\x1b[H\x1b[2J";
 constexpr std::string_view hide = "\x1b[?25l";
 constexpr std::string_view show = "\x1b[?25h";
-
-bool too_small(terminal_size size) {
-    return size.rows < screen_rows || size.columns < screen_columns;
-}
 
 std::string_view shape_sequence(cursor_shape shape) {
     return shape == cursor_shape::block ? "\x1b[1 q" : "\x1b[3 q";
@@ -119,14 +116,20 @@ void renderer::move_to(int row, int column, std::string& out) {
     column_ = column;
 }
 
-std::string renderer::leave(const screen& display) const {
+std::string renderer::leave(const screen& display, prompt_place place) const {
+    std::string out = "\x1b[0m";
+    if (place == prompt_place::at_cursor && display.cursor_column() == 1) {
+        append_position(display.cursor_row(), 1, out);
+        out += "\x1b[K";
+        out += restore_cursor();
+        return out;
+    }
     int last_text = 0;
     for (int row = 1; row <= screen_rows; ++row)
         for (int column = 1; column <= screen_columns; ++column)
             if (!blank(display.cell(row, column))) last_text = row;
     int cursor_line = display.cursor_column() == 1 ? display.cursor_row() - 1 : display.cursor_row();
     int last_row = std::max(last_text, cursor_line);
-    std::string out = "\x1b[0m";
     if (last_row == 0) {
         append_position(1, 1, out);
     } else {

@@ -18,6 +18,9 @@ struct terminal_size {
     int columns = screen_columns;
 };
 
+// Smaller than 80x25: the screen cannot be shown, only the notice.
+inline bool too_small(terminal_size size) { return size.rows < screen_rows || size.columns < screen_columns; }
+
 class renderer {
 public:
     // The bytes of the next frame; the empty text when nothing changed. The
@@ -30,11 +33,20 @@ public:
     // its contents are unknown).
     void redraw_all() { full_ = true; }
 
-    // Bytes that put the terminal cursor at column 1 of the row below the
-    // last text of the screen model (and below its cursor), visible in the
-    // terminal's own shape, so that a shell prompt follows the program's
-    // last line and overwrites nothing.
-    std::string leave(const screen& display) const;
+    // Where the shell prompt goes when the program ends.
+    enum class prompt_place : std::uint8_t {
+        // After a last line end (the cursor in column 1), the cursor's row,
+        // as on DOS; the row is cleared so that the prompt stands alone in
+        // it. Otherwise as below_text.
+        at_cursor,
+        // Below the last text of the screen model and below its cursor, for
+        // an end in the middle of things, so that the prompt overwrites nothing.
+        below_text,
+    };
+
+    // Bytes that put the terminal cursor at column 1 of the prompt's row,
+    // visible in the terminal's own shape.
+    std::string leave(const screen& display, prompt_place place) const;
 
     // Shows the cursor in the terminal's default shape; for exits that
     // cannot build a frame.

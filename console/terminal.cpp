@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <stdexcept>
 #include <system_error>
 
@@ -27,26 +28,42 @@ constexpr int input = STDIN_FILENO;
 constexpr int output = STDOUT_FILENO;
 constexpr std::string_view start_sequence = "\x1b[?1036s\x1b[?1036h";
 constexpr std::string_view end_sequence = "\x1b[?1036r";
-// For the exits that skip the destructor: below the 80x25 area, whatever
-// the screen showed, with the cursor back.
+// For the exits that skip the destructor, and before a stop: below the
+// 80x25 area, whatever the screen showed, with the cursor back.
 constexpr char emergency_sequence[] = "\x1b[0m\x1b[25;1H\r\n\x1b[0 q\x1b[?25h\x1b[?1036r";
 
-constexpr std::array<int, 4> fatal_signals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// Every signal whose default action ends the process, but SIGKILL, which
+// cannot be caught, and SIGXFSZ, which is ignored (claim_signals). The
+// real-time signals are added at run time.
+constexpr std::array fatal_signals = {
+    SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2,
+    SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 
 // What a signal handler needs to put the terminal back. Process-wide, since
 // signal handlers and atexit cannot reach an object.
 struct saved_terminal {
     termios original{};
+    termios raw_settings{};
     volatile sig_atomic_t raw = 0;
     volatile sig_atomic_t resized = 0;
+    volatile sig_atomic_t continued = 0;
     int wake_pipe[2] = {-1, -1};
     bool owned = false;
     bool atexit_registered = false;
-    std::array<struct sigaction, fatal_signals.size()> old_fatal{};
-    struct sigaction old_winch{};
-    struct sigaction old_xfsz{};
+    std::array<bool, NSIG> claimed{};
+    std::array<struct sigaction, NSIG> old_actions{};
 };
 saved_terminal saved;
+
+// A stack overflow must still reach the handler that restores the terminal.
+alignas(16) char alternate_stack[64 * 1024];
 
 // Async-signal-safe: write(2) and tcsetattr(3) only.
 void restore_now() {
@@ -57,26 +74,75 @@ void restore_now() {
     tcsetattr(input, TCSADRAIN, &saved.original);
 }
 
+void wake_main_loop() {
+    char byte = 1;
+    ssize_t ignored = write(saved.wake_pipe[1], &byte, 1);
+    (void)ignored;
+}
+
 extern "C" void on_fatal_signal(int number) {
     restore_now();
     // Blocked while this handler runs: delivered with the default action
-    // as soon as it returns, so the parent sees the real cause.
+    // as soon as it returns (or, for a fault, when the instruction runs
+    // again), so the parent sees the real cause.
     signal(number, SIG_DFL);
     raise(number);
+}
+
+// The terminal as it was, then the stop itself; the main loop takes the
+// terminal back when the program goes on (check_events).
+extern "C" void on_stop(int) {
+    int saved_errno = errno;
+    restore_now();
+    struct sigaction ours{};
+    sigaction(SIGTSTP, nullptr, &ours);
+    signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    sigset_t stop{};
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // stops here until SIGCONT
+    sigprocmask(SIG_BLOCK, &stop, nullptr);
+    sigaction(SIGTSTP, &ours, nullptr);
+    saved.continued = 1;
+    wake_main_loop();
+    errno = saved_errno;
+}
+
+// Also after SIGSTOP, which cannot be caught: whatever the shell drew meanwhile
+// is drawn over.
+extern "C" void on_continue(int) {
+    int saved_errno = errno;
+    saved.continued = 1;
+    wake_main_loop();
+    errno = saved_errno;
 }
 
 extern "C" void on_resize(int) {
     int saved_errno = errno;
     saved.resized = 1;
-    char byte = 1;
-    ssize_t ignored = write(saved.wake_pipe[1], &byte, 1);
-    (void)ignored;
+    wake_main_loop();
     errno = saved_errno;
 }
 
 extern "C" void restore_at_exit() { restore_now(); }
 
 [[noreturn]] void fail(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
+
+// Started in the background (`korvat &`), the program would change the
+// terminal under the shell and draw over its lines: it stops itself until it
+// is in the foreground, as the shell's job control expects. Where SIGTTIN is
+// ignored nothing could bring it back, so it goes on.
+void wait_until_foreground() {
+    for (;;) {
+        pid_t foreground = tcgetpgrp(input);
+        if (foreground < 0 || foreground == getpgrp()) return;
+        struct sigaction current{};
+        sigaction(SIGTTIN, nullptr, &current);
+        if (current.sa_handler == SIG_IGN) return;
+        raise(SIGTTIN);
+    }
+}
 
 void enter_raw_mode() {
     if (tcgetattr(input, &saved.original) != 0) fail("tcgetattr");
@@ -93,35 +159,60 @@ void enter_raw_mode() {
     // Reads return what is there; poll(2) does the waiting.
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
+    saved.raw_settings = raw;
     // TCSADRAIN, not TCSAFLUSH: keys typed ahead must stay and wait.
-    if (tcsetattr(input, TCSADRAIN, &raw) != 0) fail("tcsetattr");
     saved.raw = 1;
+    if (tcsetattr(input, TCSADRAIN, &raw) != 0) {
+        saved.raw = 0;
+        fail("tcsetattr");
+    }
+}
+
+// Back from a stop: raw mode again, with the settings made at the start.
+void reenter_raw_mode() {
+    saved.raw = 1;
+    if (tcsetattr(input, TCSADRAIN, &saved.raw_settings) != 0) saved.raw = 0;
+}
+
+void claim(int number, void (*handler)(int), int flags) {
+    struct sigaction action{};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigfillset(&action.sa_mask);
+    if (sigaction(number, &action, &saved.old_actions[static_cast<std::size_t>(number)]) != 0) return;
+    saved.claimed[static_cast<std::size_t>(number)] = true;
+    // A signal the program was started to ignore (nohup) stays ignored.
+    if (saved.old_actions[static_cast<std::size_t>(number)].sa_handler == SIG_IGN && handler != SIG_IGN)
+        signal(number, SIG_IGN);
+}
+
+void use_alternate_stack() {
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;  // one is there
+    stack_t ours{};
+    ours.ss_sp = alternate_stack;
+    ours.ss_size = sizeof alternate_stack;
+    sigaltstack(&ours, nullptr);
 }
 
 void claim_signals() {
-    struct sigaction action{};
-    action.sa_handler = on_fatal_signal;
-    sigfillset(&action.sa_mask);
-    for (std::size_t i = 0; i < fatal_signals.size(); ++i)
-        sigaction(fatal_signals[i], &action, &saved.old_fatal[i]);
-    struct sigaction winch{};
-    winch.sa_handler = on_resize;
-    winch.sa_flags = SA_RESTART;
-    sigemptyset(&winch.sa_mask);
-    sigaction(SIGWINCH, &winch, &saved.old_winch);
+    use_alternate_stack();
+    for (int number : fatal_signals) claim(number, on_fatal_signal, SA_ONSTACK);
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) claim(number, on_fatal_signal, SA_ONSTACK);
+    claim(SIGTSTP, on_stop, SA_RESTART);
+    claim(SIGCONT, on_continue, SA_RESTART);
+    claim(SIGWINCH, on_resize, SA_RESTART);
     // A write past the file-size limit then fails with EFBIG instead of
     // ending the program with the files half written.
-    struct sigaction ignore{};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGXFSZ, &ignore, &saved.old_xfsz);
+    claim(SIGXFSZ, SIG_IGN, 0);
 }
 
 void release_signals() {
-    for (std::size_t i = 0; i < fatal_signals.size(); ++i)
-        sigaction(fatal_signals[i], &saved.old_fatal[i], nullptr);
-    sigaction(SIGWINCH, &saved.old_winch, nullptr);
-    sigaction(SIGXFSZ, &saved.old_xfsz, nullptr);
+    for (std::size_t number = 0; number < saved.claimed.size(); ++number) {
+        if (!saved.claimed[number]) continue;
+        sigaction(static_cast<int>(number), &saved.old_actions[number], nullptr);
+        saved.claimed[number] = false;
+    }
 }
 
 terminal_size read_size() {
@@ -152,6 +243,7 @@ terminal::terminal(const screen& display) : display_(display) {
     // The handlers first: no moment in raw mode without them.
     claim_signals();
     try {
+        wait_until_foreground();
         enter_raw_mode();
     } catch (...) {
         release_signals();
@@ -168,7 +260,11 @@ terminal::terminal(const screen& display) : display_(display) {
 
 terminal::~terminal() {
     render();
-    std::string last = renderer_.leave(display_);
+    // A normal end has made its last line end, as on DOS, and the prompt
+    // belongs there; an exception may leave the cursor anywhere.
+    const auto place = std::uncaught_exceptions() > 0 ? renderer::prompt_place::below_text
+                                                      : renderer::prompt_place::at_cursor;
+    std::string last = renderer_.leave(display_, place);
     last += end_sequence;
     send(last);
     if (saved.raw) tcsetattr(input, TCSADRAIN, &saved.original);
@@ -180,23 +276,40 @@ terminal::~terminal() {
     saved.owned = false;
 }
 
-void terminal::render() { send(renderer_.frame(display_, size_)); }
+void terminal::render() {
+    send(renderer_.frame(display_, size_));
+    last_frame_ = std::chrono::steady_clock::now();
+}
+
+void terminal::refresh() {
+    check_events();
+    render();
+}
+
+void terminal::refresh_if_due() {
+    // The clock is read for every 32nd call only: a call may come per line.
+    if (++refresh_calls_ % 32 != 0) return;
+    if (std::chrono::steady_clock::now() - last_frame_ < refresh_interval && !saved.resized && !saved.continued)
+        return;
+    refresh();
+}
 
 std::string terminal::poll_key() {
-    check_resize();
+    check_events();
     render();
     read_waiting();
     flush_if_timed_out();
+    if (keys_held()) return {};
     return decoder_.next_key();
 }
 
 void terminal::wait_for_key() {
     for (;;) {
-        check_resize();
+        check_events();
         render();
         read_waiting();
         flush_if_timed_out();
-        if (decoder_.has_key()) return;
+        if (decoder_.has_key() && !keys_held()) return;
         int timeout_ms = -1;
         if (decoder_.waiting()) {
             auto left = escape_timeout - (std::chrono::steady_clock::now() - last_byte_);
@@ -216,7 +329,7 @@ void terminal::discard_keys() {
 void terminal::pause(std::chrono::milliseconds duration) {
     auto deadline = std::chrono::steady_clock::now() + duration;
     for (;;) {
-        check_resize();
+        check_events();
         render();
         auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return;
@@ -253,7 +366,14 @@ bool terminal::wait_for_input(int timeout_ms) {
     return ready != 0;
 }
 
-void terminal::check_resize() {
+void terminal::check_events() {
+    if (saved.continued) {
+        saved.continued = 0;
+        wait_until_foreground();
+        reenter_raw_mode();
+        send(start_sequence);
+        saved.resized = 1;  // the window may have changed while the program stood
+    }
     if (!saved.resized) return;
     saved.resized = 0;
     size_ = read_size();

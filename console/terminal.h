@@ -1,14 +1,23 @@
 #pragma once
 // The one owner of the real terminal. Making it puts the terminal in raw
 // mode and clears it; every way out puts it back as it was: the destructor,
-// exit() through atexit, and SIGTERM, SIGHUP, SIGINT and SIGQUIT, after
-// which the signal ends the program as it would have. The program draws on
-// the normal screen, not the alternate one, so that its last lines stay
-// above the shell prompt as they did on DOS; the prompt follows below the
-// last text of the screen (renderer::leave).
+// exit() through atexit, and every signal whose default action ends the
+// program (SIGTERM, SIGINT, SIGABRT, SIGSEGV, SIGXCPU, ...), after which the
+// signal ends the program as it would have. SIGTSTP puts the terminal back
+// before the program stops; SIGCONT takes it again and draws the whole
+// screen. Started in the background, the program stops until it is brought
+// to the foreground, before it touches the terminal.
+//
+// The program draws on the normal screen, not the alternate one, so that
+// its last lines stay above the shell prompt as they did on DOS. After a
+// normal end the prompt follows on the row of the cursor, behind the last
+// line end; when an exception ends the program it follows below the last
+// text of the screen (renderer::leave).
 //
 // Keys are read as a key_source: the bytes are decoded as they come, and a
-// partial escape sequence is taken as final after escape_timeout.
+// partial escape sequence is taken as final after escape_timeout. While the
+// window is smaller than 80x25 the screen cannot be seen: keys are kept and
+// given out only once it is large enough again.
 
 #include <chrono>
 #include <string>
@@ -29,10 +38,13 @@ int check_terminal(std::string_view program);
 class terminal : public key_source {
 public:
     static constexpr std::chrono::milliseconds escape_timeout{30};
+    // How old a frame may grow while the program works without waiting.
+    static constexpr std::chrono::milliseconds refresh_interval{200};
 
-    // Enters raw mode on standard input, claims the signals and clears the
-    // screen. Throws std::system_error when the terminal cannot be set up,
-    // std::logic_error when a terminal object exists already.
+    // Claims the signals, waits to be in the foreground, enters raw mode on
+    // standard input and clears the screen. Throws std::system_error when
+    // the terminal cannot be set up, std::logic_error when a terminal object
+    // exists already.
     explicit terminal(const screen& display);
     ~terminal() override;
     terminal(const terminal&) = delete;
@@ -45,11 +57,14 @@ public:
     void wait_for_key() override;         // renders, then sleeps in poll(2)
     void discard_keys() override;
     void pause(std::chrono::milliseconds duration) override;  // renders, then sleeps
+    void refresh() override;
+    void refresh_if_due() override;
 
 private:
     void read_waiting(bool typed_before_raw_mode = false);
     bool wait_for_input(int timeout_ms);  // false: timed out
-    void check_resize();
+    void check_events();  // a resize, or a return from a stop
+    bool keys_held() const { return too_small(size_); }
     void flush_if_timed_out();
     void send(std::string_view bytes);
 
@@ -58,6 +73,8 @@ private:
     key_decoder decoder_;
     terminal_size size_;
     std::chrono::steady_clock::time_point last_byte_{};
+    std::chrono::steady_clock::time_point last_frame_{};
+    unsigned refresh_calls_ = 0;
 };
 
 }  // namespace korvat

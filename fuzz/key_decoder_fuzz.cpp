@@ -2,7 +2,9 @@
 // bursts at each 0xFF 0xFE pair: between bursts the escape timeout passes.
 // Every key must be a DOS key text, nothing may stay pending after a
 // timeout, and how the bytes of a burst are split into reads must not
-// change the keys.
+// change the keys. A burst that starts with a report or string that is no
+// key (mouse, OSC, DCS, APC, PM) and goes on with plain ASCII gives exactly
+// those characters.
 
 #include <cstdint>
 #include <cstdlib>
@@ -34,6 +36,32 @@ std::vector<std::string_view> bursts_of(std::string_view bytes) {
     }
 }
 
+bool printable(char c) { return c >= 0x20 && c < 0x7f; }
+
+// The length of the mouse report or string that begins the burst; 0 if none.
+std::size_t leading_non_key(std::string_view burst) {
+    if (burst.starts_with("\x1b[M")) return burst.size() >= 6 ? 6 : 0;
+    if (burst.starts_with("\x1b[<")) {
+        std::size_t end = burst.find_first_not_of("0123456789;", 3);
+        return end != std::string_view::npos && (burst[end] == 'M' || burst[end] == 'm') ? end + 1 : 0;
+    }
+    if (burst.size() < 3 || burst[0] != '\x1b' || std::string_view("]P_^").find(burst[1]) == std::string_view::npos)
+        return 0;
+    std::size_t at = 2;
+    while (at < burst.size() && printable(burst[at])) ++at;
+    if (at == 2) return 0;  // ESC P alone may be Alt-P
+    if (at < burst.size() && burst[at] == '\x07') return at + 1;
+    if (burst.substr(at).starts_with("\x1b\\")) return at + 2;
+    return 0;
+}
+
+// True when every byte is plain ASCII; the empty text is not.
+bool plain_text(std::string_view text) {
+    bool plain = !text.empty();
+    for (char c : text) plain = plain && printable(c);
+    return plain;
+}
+
 void drain(korvat::key_decoder& decoder, std::vector<std::string>& keys) {
     while (decoder.has_key()) {
         std::string key = decoder.next_key();
@@ -47,6 +75,7 @@ std::vector<std::string> decode(const std::vector<std::string_view>& bursts, std
     korvat::key_decoder decoder;
     std::vector<std::string> keys;
     for (std::string_view burst : bursts) {
+        const std::size_t keys_before = keys.size();
         std::size_t read = step == 0 ? burst.size() : step;
         for (std::size_t at = 0; at < burst.size(); at += read) {
             decoder.feed(burst.substr(at, read));
@@ -55,13 +84,13 @@ std::vector<std::string> decode(const std::vector<std::string_view>& bursts, std
         decoder.timeout();
         if (decoder.waiting()) std::abort();
         drain(decoder, keys);
-        // A burst of plain ASCII typed from rest is exactly its characters.
-        bool plain = !burst.empty();
-        for (char c : burst) plain = plain && c >= 0x20 && c < 0x7f;
-        if (plain) {
-            if (keys.size() < burst.size()) std::abort();
-            for (std::size_t i = 0; i < burst.size(); ++i)
-                if (keys[keys.size() - burst.size() + i] != std::string(1, burst[i])) std::abort();
+        // Plain ASCII typed from rest is exactly its characters, with or
+        // without a report or string before it.
+        std::string_view text = burst.substr(leading_non_key(burst));
+        if (plain_text(text)) {
+            if (keys.size() - keys_before != text.size()) std::abort();
+            for (std::size_t i = 0; i < text.size(); ++i)
+                if (keys[keys_before + i] != std::string(1, text[i])) std::abort();
         }
     }
     return keys;

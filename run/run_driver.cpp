@@ -153,7 +153,9 @@ void run_driver::convert_lines() {
     files_.open_work_file();
     menu_channel menu(files_, console_);
     const unchanged_lines_of unchanged = [this](std::string_view lines) { return unchanged_lines(lines); };
+    console_.refresh();  // the name and "<< Now converting" are seen during the work
     while (!files_.program_file_ended()) {
+        console_.refresh_if_due();
         pass_unchanged_lines(files_, unchanged);
         if (files_.program_file_ended()) break;
         files_.read_program_line(state_.current_line);

@@ -244,11 +244,61 @@ TEST(key_decoder, unknown_sequences_vanish_without_eating_the_next_key) {
         {csi("1;5") + csi("A"), keys{extended(72)}},
         {csi(std::string(100, '1') + "~") + "f", keys{"f"}},
         {csi("[Z") + "g", keys{"g"}},
-        {"\x1b!h", keys{"h"}},                    // Alt with no DOS code
+        {"\x1b;h", keys{"h"}},                    // Alt with no DOS code
     };
     for (const auto& [bytes, expected] : cases) {
         SCOPED_TRACE(bytes.substr(1));
         EXPECT_EQ(decode(bytes), expected);
+    }
+}
+
+// Reports, replies and strings a terminal may send unasked: none of their
+// bytes is typed, and the key behind them counts.
+TEST(key_decoder, sequences_that_are_no_keys_are_swallowed_whole) {
+    const std::pair<std::string, keys> cases[] = {
+        {csi("M") + " !!" + "a", keys{"a"}},                         // X10 mouse press
+        {csi("M") + "#\x7f\x1b" + "b", keys{"b"}},                   // X10 with any bytes
+        {csi("<0;3;4m") + "c", keys{"c"}},                           // SGR mouse release
+        {"\x1b]11;rgb:0000/0000/0000\x07" "d", keys{"d"}},          // OSC ended by BEL
+        {"\x1b]0;title\x1b\\" "e", keys{"e"}},                      // OSC ended by ST
+        {"\x1bP1$r0m\x1b\\" "f", keys{"f"}},                        // DCS reply
+        {"\x1b_app\x1b\\" "g", keys{"g"}},                          // APC
+        {"\x1b^pm\x1b\\" "h", keys{"h"}},                           // PM
+        {"\x1b]52;c;YWJj\r", keys{"\r"}},                          // cut short by Enter
+        {"\x1b]0;x\x1b[A", keys{extended(72)}},                     // cut short by a key
+        {"\x1b(B" "i", keys{"i"}},                                  // ESC with an intermediate
+        {"\x1b#8" "j", keys{"j"}},
+        {"\x1b (\x03", keys{"\x03"}},                              // a control byte ends it
+        {csi("?2004;1$y") + "k", keys{"k"}},                         // a mode report
+        {csi("200~") + "pasted" + csi("201~"), keys{"p", "a", "s", "t", "e", "d"}},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        key_decoder decoder;
+        decoder.feed(bytes);
+        EXPECT_EQ(drain(decoder), expected);
+        EXPECT_FALSE(decoder.waiting());
+    }
+}
+
+TEST(key_decoder, string_introducer_alone_is_alt_after_the_timeout) {
+    const std::pair<std::string, keys> cases[] = {
+        {"\x1bP", keys{extended(25)}},  // Alt-P
+        {"\x1b]", keys{}},              // Alt-] has no DOS code
+        {"\x1b]0;cut", keys{}},
+        {"\x1b(", keys{}},
+        {csi("M") + "!", keys{}},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        key_decoder decoder;
+        decoder.feed(bytes);
+        EXPECT_TRUE(decoder.waiting());
+        decoder.timeout();
+        EXPECT_EQ(drain(decoder), expected);
+        EXPECT_FALSE(decoder.waiting());
+        decoder.feed("z");
+        EXPECT_EQ(drain(decoder), keys{"z"});
     }
 }
 
@@ -282,7 +332,8 @@ TEST(key_decoder, reset_forgets_queue_and_partial_sequence) {
 TEST(key_decoder, any_bytes_give_only_well_formed_keys) {
     std::mt19937 random(437);
     // Bytes that sequences are made of, so that many near-sequences come up.
-    const std::string alphabet = std::string("\x1b[O;~$^@0123456789ABCDHFPQRSZabcd\x7f\x08\r\t\x03\xc3\xa9\xe2\x94\x80\xff");
+    const std::string alphabet =
+        std::string("\x1b[O;~$^@0123456789ABCDHFPQRSZabcdM]<(_\\\x07\x7f\x08\r\t\x03\xc3\xa9\xe2\x94\x80\xff");
     for (int round = 0; round < 2000; ++round) {
         key_decoder decoder;
         std::string bytes;

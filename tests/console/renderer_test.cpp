@@ -113,19 +113,26 @@ TEST_F(renderer_diff, small_terminal_gets_a_notice_then_a_full_redraw) {
     EXPECT_EQ(draw.frame(display, {40, 100}), clear + at(2, 2) + "k");
 }
 
-TEST(renderer_leave, puts_the_prompt_below_text_and_cursor) {
+TEST(renderer_leave, puts_the_prompt_at_the_cursor_or_below_text_and_cursor) {
+    using place = renderer::prompt_place;
     struct row {
         const char* name;
+        place where;
         int text_row;  // 0: no text
         int cursor_row, cursor_column;
         std::string expected_move;
     };
+    const std::string erase = "\x1b[K";
     const row rows[] = {
-        {"empty screen", 0, 1, 1, at(1, 1)},
-        {"cursor at the start of the row after the text", 3, 4, 1, at(3, 1) + "\r\n"},
-        {"cursor rows below the text", 3, 9, 1, at(8, 1) + "\r\n"},
-        {"cursor within a row", 3, 7, 5, at(7, 1) + "\r\n"},
-        {"text below the cursor", 24, 5, 1, at(24, 1) + "\r\n"},
+        {"empty screen", place::below_text, 0, 1, 1, at(1, 1)},
+        {"cursor at the start of the row after the text", place::below_text, 3, 4, 1, at(3, 1) + "\r\n"},
+        {"cursor rows below the text", place::below_text, 3, 9, 1, at(8, 1) + "\r\n"},
+        {"cursor within a row", place::below_text, 3, 7, 5, at(7, 1) + "\r\n"},
+        {"text below the cursor", place::below_text, 24, 5, 1, at(24, 1) + "\r\n"},
+        {"at the cursor, text below it", place::at_cursor, 24, 12, 1, at(12, 1) + erase},
+        {"at the cursor, on the first row", place::at_cursor, 0, 1, 1, at(1, 1) + erase},
+        {"no line end: below the cursor's row", place::at_cursor, 3, 7, 5, at(7, 1) + "\r\n"},
+        {"no line end behind column 80", place::at_cursor, 24, 7, 81, at(24, 1) + "\r\n"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -134,8 +141,11 @@ TEST(renderer_leave, puts_the_prompt_below_text_and_cursor) {
             display.move_cursor(r.text_row, 2);
             display.write_text("text");
         }
-        display.move_cursor(r.cursor_row, r.cursor_column);
-        EXPECT_EQ(renderer{}.leave(display), "\x1b[0m" + r.expected_move + "\x1b[0 q" + show);
+        if (r.cursor_column > screen_columns)
+            display.move_to_pending_wrap(r.cursor_row);
+        else
+            display.move_cursor(r.cursor_row, r.cursor_column);
+        EXPECT_EQ(renderer{}.leave(display, r.where), "\x1b[0m" + r.expected_move + "\x1b[0 q" + show);
     }
 }
 

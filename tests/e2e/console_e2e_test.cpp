@@ -134,8 +134,12 @@ TEST_P(console_demo_in_tmux, ctrl_c_breaks_with_the_dialogue_and_exit_status_0) 
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     expect_clean_end("0");
-    // Below the bar, the last text; an x typed after the demo ended may stand before it.
-    EXPECT_TRUE(session().capture()[24].ends_with("after-demo")) << session().screen_text();
+    // On the row after the last line end, the banner where it was; an x typed
+    // after the demo ended may stand before it.
+    const auto lines = session().capture();
+    EXPECT_TRUE(lines[11].ends_with("after-demo")) << session().screen_text();
+    EXPECT_EQ(lines[0], "\u250c" + repeated("\u2500", 78) + "\u2510");
+    EXPECT_TRUE(lines[23].starts_with(" " + repeated("\u2593", 18) + " Free software")) << session().screen_text();
 }
 
 TEST_P(console_demo_in_tmux, keys_typed_before_the_prompt_wait_in_order) {

@@ -1,8 +1,9 @@
 // The real program ended by a signal in the middle of its work: at the
 // Menu question, and while it copies a long program. Whatever the signal,
-// the program file keeps its text; after SIGTERM or SIGHUP the terminal is
-// as it was before the program started, with the cursor showing, and the
-// work file holds the start of the converted text under its own name.
+// a crash included, the program file keeps its text; after every signal but
+// SIGKILL the terminal is as it was before the program started, with the
+// cursor showing, and the work file holds the start of the converted text
+// under its own name.
 
 #include <signal.h>
 
@@ -34,6 +35,9 @@ std::string long_program() {
     return text;
 }
 
+// A crash leaves no core file among the files under test.
+const std::string no_core_files = "ulimit -c 0";
+
 enum class moment { menu_question, long_conversion };
 
 struct interruption {
@@ -49,7 +53,7 @@ TEST_P(interrupted_korvat, leaves_the_program_file_whole) {
     temp_dir dir;
     const std::string original = c.when == moment::menu_question ? menu_program() : long_program();
     dir.write_file("ORDERS.PRG", original);
-    wrapped_program run((bin_dir / "korvat").string(), dir.path());
+    wrapped_program run((bin_dir / "korvat").string(), dir.path(), no_core_files);
     tmux_session& term = run.term();
 
     ASSERT_TRUE(term.wait_for_text("Please enter then name of your dBase program: ?")) << term.screen_text();
@@ -89,8 +93,69 @@ INSTANTIATE_TEST_SUITE_P(signals, interrupted_korvat,
                                            interruption{"kill_at_menu_question", SIGKILL, moment::menu_question},
                                            interruption{"term_while_copying", SIGTERM, moment::long_conversion},
                                            interruption{"hup_while_copying", SIGHUP, moment::long_conversion},
-                                           interruption{"kill_while_copying", SIGKILL, moment::long_conversion}),
+                                           interruption{"kill_while_copying", SIGKILL, moment::long_conversion},
+                                           interruption{"segv_while_copying", SIGSEGV, moment::long_conversion},
+                                           interruption{"abrt_while_copying", SIGABRT, moment::long_conversion}),
                          [](const ::testing::TestParamInfo<interruption>& param) { return param.param.name; });
+
+// Every signal whose default action ends the program, at the name question:
+// the program ends by that signal and the terminal is as it was.
+class fatal_signal : public ::testing::TestWithParam<int> {};
+
+TEST_P(fatal_signal, restores_the_terminal_and_ends_by_the_signal) {
+    const int number = GetParam();
+    temp_dir dir;
+    wrapped_program run((bin_dir / "korvat").string(), dir.path(), no_core_files);
+    tmux_session& term = run.term();
+    ASSERT_TRUE(term.wait_for_text("Please enter then name of your dBase program: ?")) << term.screen_text();
+    term.send_text("ORD");
+    ASSERT_TRUE(term.wait_for_text("program: ? ORD")) << term.screen_text();
+    run.signal(number);
+
+    EXPECT_EQ(run.wait_for_end(), 128 + number) << term.screen_text();
+    EXPECT_EQ(run.settings_after(), run.settings_before()) << "the terminal settings were not restored";
+    EXPECT_TRUE(eventually([&] { return term.query("#{cursor_flag}") == "1"; }, std::chrono::seconds(5)))
+        << "the cursor is still hidden";
+    EXPECT_EQ(dir.listing(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(signals, fatal_signal,
+                         ::testing::Values(SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1,
+                                           SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF,
+                                           SIGIO, SIGSYS, SIGPWR, SIGRTMIN, SIGRTMAX),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             const int number = param.param;
+                             if (number >= SIGRTMIN) return "SIGRT" + std::to_string(number - SIGRTMIN);
+                             return std::string("SIG") + sigabbrev_np(number);
+                         });
+
+// Real crashes, not signals sent from outside: the handler runs on a stack
+// of its own when the stack has run out, and the fault itself, met again
+// after the handler, ends the program.
+struct crash {
+    const char* how;
+    int signal;
+};
+
+class crashed_program : public ::testing::TestWithParam<crash> {};
+
+TEST_P(crashed_program, restores_the_terminal_and_ends_by_the_signal) {
+    const crash& c = GetParam();
+    temp_dir dir;
+    wrapped_program run(std::string(KORVAT_TEST_PROGRAMS_DIR) + "/terminal_crash " + c.how, dir.path(),
+                        no_core_files);
+    tmux_session& term = run.term();
+
+    EXPECT_EQ(run.wait_for_end(), 128 + c.signal) << term.screen_text();
+    EXPECT_EQ(run.settings_after(), run.settings_before()) << "the terminal settings were not restored";
+    EXPECT_TRUE(eventually([&] { return term.query("#{cursor_flag}") == "1"; }, std::chrono::seconds(5)))
+        << "the cursor is still hidden";
+}
+
+INSTANTIATE_TEST_SUITE_P(crashes, crashed_program,
+                         ::testing::Values(crash{"fault", SIGSEGV}, crash{"overflow", SIGSEGV},
+                                           crash{"terminate", SIGABRT}),
+                         [](const ::testing::TestParamInfo<crash>& param) { return param.param.how; });
 
 // Closing the window: the terminal goes away under the program (the tmux
 // server ends), which gets SIGHUP from the kernel and cannot write to the

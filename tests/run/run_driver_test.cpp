@@ -49,6 +49,26 @@ TEST_F(run_test, converts_two_files_asking_the_type_for_the_first_only) {
     }
 }
 
+// A long conversion runs without waiting for a key; what the program wrote
+// before it must reach the terminal first.
+TEST_F(run_test, screen_is_drawn_before_each_file_is_converted) {
+    dir.write_file("ORDERS.PRG", plain);
+    dir.write_file("ORDINQ.PRG", plain);
+    keys.type_line("ORDERS");
+    keys.type("u");
+    keys.type_line("y");
+    keys.type_line("ORDINQ");
+    keys.type_line("n");
+
+    EXPECT_EQ(run(), 0);
+
+    ASSERT_EQ(keys.refreshed().size(), 2u);
+    const screen& first = keys.refreshed()[0];
+    EXPECT_EQ(text_at(first, 15, 24), "<< Now converting: ORDERS.PRG>>") << dump(first);
+    const screen& second = keys.refreshed()[1];
+    EXPECT_TRUE(shows_at(second, 10, 12, "Please enter then name of your dBase program: ORDINQ.PRG")) << dump(second);
+}
+
 TEST_F(run_test, reports_a_missing_program_and_asks_again) {
     dir.write_file("ORDERS.PRG", plain);
     keys.type_line("NoSuchProgram");  // 13 characters: the report names the first eight

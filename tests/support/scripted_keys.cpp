@@ -44,6 +44,10 @@ void scripted_keys::wait_for_key() {
     if (keys_.empty() || keys_.front() == mark) throw keys_exhausted{};
 }
 
+void scripted_keys::refresh() {
+    if (watched_ != nullptr) refreshed_.push_back(*watched_);
+}
+
 void scripted_keys::discard_keys() {
     while (!keys_.empty()) {
         bool was_mark = keys_.front() == mark;

@@ -45,6 +45,7 @@ public:
     void wait_for_key() override;
     void discard_keys() override;
     void pause(std::chrono::milliseconds) override {}
+    void refresh() override;
 
     std::size_t waiting() const { return keys_.size(); }
 
@@ -52,6 +53,8 @@ public:
     // the user saw when pressing it.
     void watch(const screen& display) { watched_ = &display; }
     const std::vector<screen>& snapshots() const { return snapshots_; }
+    // The screen each time the program had it drawn before long work.
+    const std::vector<screen>& refreshed() const { return refreshed_; }
     int discards() const { return discards_; }
 
 private:
@@ -59,6 +62,7 @@ private:
     int discards_ = 0;
     const screen* watched_ = nullptr;
     std::vector<screen> snapshots_;
+    std::vector<screen> refreshed_;
 };
 
 }  // namespace korvat::testing

@@ -1,0 +1,137 @@
+// The real program in tmux at the moments when it does not wait for an
+// answer, or cannot be seen: what stands on the screen during a long
+// conversion, keys typed while the window is too small, and the row the
+// shell prompt takes after Ctrl-C.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/wrapped_program.h"
+
+namespace korvat::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path bin_dir = KORVAT_BIN_DIR;
+const fs::path source_dir = KORVAT_SOURCE_DIR;
+
+const std::string name_question = "Please enter then name of your dBase program: ?";
+const std::string more_files = "Are there any more PRG files to convert (Y/N)?: ?";
+const std::string small_notice = "Please make the window at least 80 columns";
+
+// An Update program in which every line calls a generic procedure, large
+// enough that converting it takes a second or more.
+void write_long_program(const temp_dir& dir, std::string_view name) {
+    const std::string line = "      do disp_msg with 'x'\r\n";
+    std::string block;
+    while (block.size() < (std::size_t{1} << 20)) block += line;
+    std::ofstream out(dir / name, std::ios::binary);
+    for (int i = 0; i < 256; ++i) out << block;
+}
+
+std::string top_edge() {
+    std::string edge = "\u250c";
+    for (int i = 0; i < 78; ++i) edge += "\u2500";
+    return edge + "\u2510";
+}
+
+// Answers the name and the type question.
+void start_conversion(tmux_session& term, std::string_view name, std::string_view type) {
+    ASSERT_TRUE(term.wait_for_text(name_question)) << term.screen_text();
+    term.send_text(name);
+    term.send_keys({"Enter"});
+    ASSERT_TRUE(term.wait_for_text("U - Update program")) << term.screen_text();
+    term.send_text(type);
+}
+
+void finish_run(wrapped_program& run) {
+    tmux_session& term = run.term();
+    ASSERT_TRUE(term.wait_for_text(more_files, std::chrono::seconds(60))) << term.screen_text();
+    term.send_text("N");
+    term.send_keys({"Enter"});
+    EXPECT_EQ(run.wait_for_end(), 0) << term.screen_text();
+    EXPECT_EQ(run.settings_after(), run.settings_before());
+}
+
+TEST(screen_during_work, shows_what_was_written_and_is_drawn_again_while_it_converts) {
+    temp_dir dir;
+    write_long_program(dir, "ORDBIG.PRG");
+    wrapped_program run((bin_dir / "korvat").string(), dir.path());
+    tmux_session& term = run.term();
+
+    start_conversion(term, "ORDBIG", "u");
+    // Drawn before the line loop: at the end the more-files question clears it.
+    ASSERT_TRUE(term.wait_for_text("<< Now converting: ORDBIG.PRG>>")) << term.screen_text();
+    // A resize in the middle of the work is answered in the middle of the work.
+    term.resize(20, 70);
+    ASSERT_TRUE(term.wait_for_text(small_notice)) << term.screen_text();
+    EXPECT_FALSE(dir.exists("ORDBIG.BAK")) << "the conversion ended too soon to tell; make the program larger";
+    term.resize(25, 80);
+    ASSERT_TRUE(term.wait_for_text(more_files, std::chrono::seconds(60))) << term.screen_text();
+
+    // The second file of the run: no type question, and the name echo is seen
+    // while it converts.
+    term.send_text("Y");
+    term.send_keys({"Enter"});
+    ASSERT_TRUE(term.wait_for_text(name_question)) << term.screen_text();
+    term.send_text("ORDBIG");
+    term.send_keys({"Enter"});
+    EXPECT_TRUE(term.wait_for_line(10, "           Please enter then name of your dBase program: ORDBIG.PRG"))
+        << term.screen_text();
+    EXPECT_TRUE(dir.exists("ORDBIG.$$$")) << "the echo came only after the conversion";
+    finish_run(run);
+    EXPECT_EQ(dir.listing(), "ORDBIG.BAK\nORDBIG.PRG\n");
+}
+
+TEST(screen_during_work, keys_typed_while_the_window_is_too_small_wait_for_it) {
+    temp_dir dir;
+    fs::copy_file(source_dir / "examples" / "sample" / "ORDERS.PRG", dir / "ORDERS.PRG");
+    const std::string original = dir.read_file("ORDERS.PRG");
+    wrapped_program run((bin_dir / "korvat").string(), dir.path());
+    tmux_session& term = run.term();
+    ASSERT_TRUE(term.wait_for_text(name_question)) << term.screen_text();
+
+    term.resize(20, 70);
+    ASSERT_TRUE(term.wait_for_text(small_notice)) << term.screen_text();
+    term.send_text("ORDERS");
+    term.send_keys({"Enter"});
+    term.send_text("U");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(dir.listing(), "ORDERS.PRG\n") << "keys typed unseen drove the dialogue";
+    EXPECT_TRUE(term.wait_for_text(small_notice)) << term.screen_text();
+
+    // Large again: the keys are taken in order, as typed.
+    term.resize(25, 80);
+    finish_run(run);
+    EXPECT_EQ(dir.read_file("ORDERS.BAK"), original);
+    EXPECT_EQ(dir.read_file("ORDERS.PRG"), file_text(source_dir / "tests" / "e2e" / "expected" / "ORDERS.PRG"));
+}
+
+TEST(screen_during_work, prompt_after_ctrl_c_follows_the_break_text_without_scrolling) {
+    temp_dir dir;
+    wrapped_program run((bin_dir / "korvat").string(), dir.path());
+    tmux_session& term = run.term();
+    ASSERT_TRUE(term.wait_for_text(name_question)) << term.screen_text();
+    term.send_text("ORD");
+    term.send_keys({"C-c"});
+    ASSERT_TRUE(term.wait_for_line(11, "Hit any key to return to system")) << term.screen_text();
+    // Keys typed during the short pause are thrown away: type until one is
+    // taken, slowly, so that no key reaches the shell to be echoed there.
+    for (int tries = 0; tries < 10 && run.settings_after().empty(); ++tries) {
+        term.send_text("x");
+        eventually([&] { return !run.settings_after().empty(); }, std::chrono::seconds(1));
+    }
+    EXPECT_EQ(run.wait_for_end(), 0) << term.screen_text();
+    EXPECT_EQ(run.settings_after(), run.settings_before());
+    EXPECT_EQ(term.query("#{cursor_flag} #{cursor_y} #{cursor_x}"), "1 11 0") << term.screen_text();
+    const auto lines = term.capture();
+    EXPECT_EQ(lines[0], top_edge()) << term.screen_text();
+    EXPECT_TRUE(lines[9].ends_with("? ORD*Break*")) << term.screen_text();
+    EXPECT_EQ(lines[11], "") << term.screen_text();
+}
+
+}  // namespace
+}  // namespace korvat::testing
