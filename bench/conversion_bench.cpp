@@ -12,7 +12,7 @@
 #include "bench/bench_support.h"
 #include "console/console.h"
 #include "console/screen.h"
-#include "run/posix_file_system.h"
+#include "files/posix_file_system.h"
 #include "run/run_driver.h"
 
 namespace korvat::bench {

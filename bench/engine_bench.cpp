@@ -14,9 +14,9 @@
 #include "convert/menu_rewriter.h"
 #include "convert/module_rewriter.h"
 #include "convert/rename_tables.h"
-#include "run/posix_file_system.h"
-#include "run/program_reader.h"
-#include "run/work_writer.h"
+#include "files/posix_file_system.h"
+#include "files/program_reader.h"
+#include "files/work_writer.h"
 
 namespace korvat::bench {
 namespace {

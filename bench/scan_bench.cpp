@@ -12,7 +12,7 @@
 
 #include "bench/bench_support.h"
 #include "convert/pair_search.h"
-#include "run/odd_byte_scan.h"
+#include "files/odd_byte_scan.h"
 
 namespace korvat::bench {
 namespace {

@@ -1,6 +1,6 @@
 #include "console/banner.h"
 
-#include "console/text_case.h"
+#include "console/centre_column.h"
 
 namespace korvat {
 namespace {

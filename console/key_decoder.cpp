@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace korvat {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 // The terminal sequences this program sends, all of them here:
 //   ESC [ r ; c H    cursor to row r, column c (CUP)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz/memory_file.h"
-#include "run/program_reader.h"
+#include "files/program_reader.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "run/dos_error.h"
-#include "run/file_system.h"
+#include "files/dos_error.h"
+#include "files/file_system.h"
 
 namespace korvat::fuzzing {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "run/dos_error.h"
+#include "files/dos_error.h"
 
 namespace korvat {
 

@@ -9,7 +9,7 @@
 #include "console/banner.h"
 #include "console/console.h"
 #include "console/terminal.h"
-#include "run/posix_file_system.h"
+#include "files/posix_file_system.h"
 #include "run/run_driver.h"
 
 namespace korvat {

@@ -3,12 +3,12 @@
 #include <new>
 #include <string>
 
-#include "console/text_case.h"
+#include "text/text_case.h"
 #include "convert/menu_rewriter.h"
 #include "convert/module_rewriter.h"
 #include "run/conversion_report.h"
-#include "run/dos_error.h"
-#include "run/dos_names.h"
+#include "files/dos_error.h"
+#include "files/dos_names.h"
 #include "run/error_trap.h"
 #include "run/run_state.h"
 #include "run/unchanged_lines_step.h"

@@ -6,7 +6,7 @@
 #include "console/banner.h"
 #include "console/console.h"
 #include "profiles/conversion_profile.h"
-#include "run/file_system.h"
+#include "files/file_system.h"
 
 namespace korvat {
 

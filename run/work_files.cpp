@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "run/dos_error.h"
-#include "run/dos_names.h"
+#include "files/dos_error.h"
+#include "files/dos_names.h"
 
 namespace korvat {
 namespace {

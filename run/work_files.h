@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "run/error_trap.h"
-#include "run/file_system.h"
-#include "run/program_reader.h"
+#include "files/file_system.h"
+#include "files/program_reader.h"
 #include "run/run_state.h"
-#include "run/work_writer.h"
+#include "files/work_writer.h"
 
 namespace korvat {
 

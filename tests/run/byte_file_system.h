@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "run/file_system.h"
+#include "files/file_system.h"
 
 namespace korvat::testing {
 

@@ -12,8 +12,8 @@
 
 #include "convert/menu_rewriter.h"
 #include "convert/module_rewriter.h"
-#include "run/program_reader.h"
-#include "run/work_writer.h"
+#include "files/program_reader.h"
+#include "files/work_writer.h"
 #include "tests/run/byte_file_system.h"
 #include "tests/run/run_test_fixture.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "run/dos_error.h"
+#include "files/dos_error.h"
 #include "tests/run/reliability_harness.h"
 #include "tests/support/failing_file_system.h"
 

@@ -7,7 +7,7 @@
 #include "console/banner.h"
 #include "console/console.h"
 #include "profiles/conversion_profile.h"
-#include "run/posix_file_system.h"
+#include "files/posix_file_system.h"
 #include "run/run_driver.h"
 #include "tests/support/scripted_keys.h"
 #include "tests/support/screen_text.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstddef>
 
-#include "run/file_system.h"
+#include "files/file_system.h"
 
 namespace korvat::testing {
 

@@ -1,4 +1,4 @@
-#include "run/dos_names.h"
+#include "files/dos_names.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string_view>
 
-#include "run/file_system.h"
+#include "files/file_system.h"
 
 namespace korvat {
 

@@ -1,4 +1,4 @@
-#include "run/work_writer.h"
+#include "files/work_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/file_system.h"
+#include "files/file_system.h"
 
 namespace korvat {
 

@@ -6,28 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "files/unique_fd.h"
+
 namespace korvat {
-
-// Owns one file descriptor and closes it when it goes.
-class unique_fd {
-public:
-    unique_fd() = default;
-    explicit unique_fd(int fd) : fd_(fd) {}
-    unique_fd(unique_fd&& other) noexcept : fd_(other.release()) {}
-    unique_fd& operator=(unique_fd&& other) noexcept;
-    unique_fd(const unique_fd&) = delete;
-    unique_fd& operator=(const unique_fd&) = delete;
-    ~unique_fd();
-
-    int get() const { return fd_; }
-    int release();
-
-private:
-    int fd_ = -1;
-};
-
-// The DOS error number for a failed POSIX call, errno given.
-int dos_error_of_errno(int number);
 
 struct located_name {
     unique_fd directory;   // the directory that holds, or would hold, the last part

@@ -1,10 +1,10 @@
-#include "run/program_reader.h"
+#include "files/program_reader.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "run/dos_error.h"
-#include "run/odd_byte_scan.h"
+#include "files/dos_error.h"
+#include "files/odd_byte_scan.h"
 
 namespace korvat {
 

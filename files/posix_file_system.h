@@ -16,7 +16,7 @@
 // Each part written is handed to the disk at once (sync_file_range), so
 // that sync waits for the last part only.
 
-#include "run/file_system.h"
+#include "files/file_system.h"
 
 namespace korvat {
 

@@ -1,4 +1,4 @@
-#include "run/posix_file_system.h"
+#include "files/posix_file_system.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "run/dos_error.h"
+#include "files/dos_error.h"
 #include "tests/support/temp_dir.h"
 
 namespace korvat {

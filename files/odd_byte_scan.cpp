@@ -1,4 +1,4 @@
-#include "run/odd_byte_scan.h"
+#include "files/odd_byte_scan.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

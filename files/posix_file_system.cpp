@@ -1,4 +1,4 @@
-#include "run/posix_file_system.h"
+#include "files/posix_file_system.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -9,9 +9,10 @@
 
 #include <cerrno>
 
-#include "run/dos_error.h"
-#include "run/dos_names.h"
-#include "run/posix_lookup.h"
+#include "files/dos_error.h"
+#include "files/dos_names.h"
+#include "files/posix_errors.h"
+#include "files/posix_lookup.h"
 
 namespace korvat {
 

@@ -1,6 +1,6 @@
-#include "run/dos_names.h"
+#include "files/dos_names.h"
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace korvat {
 

@@ -1,4 +1,4 @@
-#include "run/dos_error.h"
+#include "files/dos_error.h"
 
 namespace korvat {
 

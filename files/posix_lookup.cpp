@@ -1,4 +1,4 @@
-#include "run/posix_lookup.h"
+#include "files/posix_lookup.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -7,51 +7,11 @@
 
 #include <cerrno>
 
-#include "run/dos_error.h"
-#include "run/dos_names.h"
+#include "files/dos_error.h"
+#include "files/dos_names.h"
+#include "files/posix_errors.h"
 
 namespace korvat {
-
-unique_fd& unique_fd::operator=(unique_fd&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = other.release();
-    }
-    return *this;
-}
-
-unique_fd::~unique_fd() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-int unique_fd::release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
-
-int dos_error_of_errno(int number) {
-    switch (number) {
-        case 0: return dos_error::none;
-        case ENOENT: return dos_error::file_not_found;
-        case ENOTDIR:
-        case ELOOP: return dos_error::path_not_found;
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG: return dos_error::disk_full;
-        case EMFILE:
-        case ENFILE: return dos_error::too_many_files;
-        case EEXIST:
-        case ENOTEMPTY: return dos_error::file_already_exists;
-        case EXDEV: return dos_error::rename_across_disks;
-        case ENAMETOOLONG: return dos_error::bad_file_name;
-        case EBADF: return dos_error::bad_file_number;
-        case ETXTBSY:
-        case EBUSY: return dos_error::permission_denied;  // held by another program
-        default: return dos_error::path_file_access_error;  // EACCES, EPERM, EISDIR, EROFS, EIO...
-    }
-}
-
 namespace {
 
 // Offers every entry of the directory to offer until it returns true.

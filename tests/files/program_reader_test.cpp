@@ -1,4 +1,4 @@
-#include "run/program_reader.h"
+#include "files/program_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,29 +1,13 @@
-// Upper-casing of answers and the centring column of banner texts.
+// ASCII upper-casing, as answers and DOS names use it.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/text_case.h"
+#include "text/text_case.h"
 
 namespace korvat {
 namespace {
-
-TEST(text_case, centre_column_rounds_a_half_to_even) {
-    struct row {
-        std::size_t length;
-        int column;
-    };
-    const row table[] = {
-        {48, 16}, {52, 14}, {49, 16}, {37, 22}, {35, 22}, {39, 20},
-        {0, 40},  {1, 40},  {2, 39},  {3, 38},  {77, 2},  {78, 1},
-        {79, 1},  {80, 1},  {200, 1},
-    };
-    for (const row& r : table) {
-        SCOPED_TRACE(::testing::Message() << "length " << r.length);
-        EXPECT_EQ(centre_column(std::string(r.length, 'x')), r.column);
-    }
-}
 
 TEST(text_case, upper_case_changes_a_to_z_only) {
     struct row {

@@ -1,14 +1,10 @@
-#include "console/text_case.h"
+#include "console/centre_column.h"
+
+#include <cstddef>
 
 #include "console/screen.h"
 
 namespace korvat {
-
-void upper_case_in_place(std::string& text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c & 0xDF);
-    }
-}
 
 int centre_column(std::string_view text) {
     const std::size_t length = text.size();
