@@ -22,6 +22,14 @@ const std::string name_question = "Please enter then name of your dBase program:
 const std::string more_files = "Are there any more PRG files to convert (Y/N)?: ?";
 const std::string small_notice = "Please make the window at least 80 columns";
 
+// Under the sanitizers the program is slower by far: a smaller file still
+// takes a second or more there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int program_megabytes = 32;
+#else
+constexpr int program_megabytes = 256;
+#endif
+
 // An Update program in which every line calls a generic procedure, large
 // enough that converting it takes a second or more.
 void write_long_program(const temp_dir& dir, std::string_view name) {
@@ -29,7 +37,7 @@ void write_long_program(const temp_dir& dir, std::string_view name) {
     std::string block;
     while (block.size() < (std::size_t{1} << 20)) block += line;
     std::ofstream out(dir / name, std::ios::binary);
-    for (int i = 0; i < 256; ++i) out << block;
+    for (int i = 0; i < program_megabytes; ++i) out << block;
 }
 
 std::string top_edge() {
@@ -47,9 +55,12 @@ void start_conversion(tmux_session& term, std::string_view name, std::string_vie
     term.send_text(type);
 }
 
+// The more-files question of this file, not the answered one of the file
+// before: its answer field is empty.
 void finish_run(wrapped_program& run) {
     tmux_session& term = run.term();
-    ASSERT_TRUE(term.wait_for_text(more_files, std::chrono::seconds(60))) << term.screen_text();
+    ASSERT_TRUE(term.wait_for_line(12, std::string(9, ' ') + more_files, std::chrono::seconds(120)))
+        << term.screen_text();
     term.send_text("N");
     term.send_keys({"Enter"});
     EXPECT_EQ(run.wait_for_end(), 0) << term.screen_text();
