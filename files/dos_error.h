@@ -31,9 +31,6 @@ enum class dos_error : int {
 
 constexpr bool failed(dos_error outcome) { return outcome != dos_error::none; }
 
-// The number as DOS gives it (61 for disk_full).
-constexpr int dos_number(dos_error error) { return static_cast<int>(error); }
-
 // "Disk full" for disk_full and so on; "Unprintable error" for none or a
 // number not listed.
 std::string_view dos_error_name(dos_error error);

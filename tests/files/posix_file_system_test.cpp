@@ -38,7 +38,7 @@ protected:
         file_handle handle = -1;
         std::string spelt;
         if (const dos_error error = files.open_for_reading(name, handle, spelt); failed(error))
-            return "error " + std::to_string(dos_number(error));
+            return "error " + std::to_string(static_cast<int>(error));
         std::string text(4096, '\0');
         std::size_t got = 0;
         EXPECT_EQ(files.read(handle, text, got), ok);

@@ -8,7 +8,7 @@
 namespace korvat {
 
 inline void PrintTo(dos_error error, std::ostream* out) {
-    *out << dos_number(error) << " (" << dos_error_name(error) << ")";
+    *out << static_cast<int>(error) << " (" << dos_error_name(error) << ")";
 }
 
 }  // namespace korvat

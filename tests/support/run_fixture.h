@@ -1,9 +1,9 @@
 #pragma once
 // A whole run of a converter on the screen model, with scripted keys, the
 // real file layer and a temporary directory as the working directory. A
-// test takes run_test as its fixture for one such run, or makes a
-// converter_run for each case when one test holds many runs: each gets
-// fresh files, a fresh screen and a fresh script.
+// test takes run_test as its fixture, or makes a converter_run for each of
+// its cases, so that each case gets fresh files, a fresh screen and a fresh
+// script.
 
 #include <gtest/gtest.h>
 
