@@ -53,5 +53,33 @@ TEST(fake_file_system, fails_exactly_the_chosen_call) {
     EXPECT_FALSE(untouched.has_failed());
 }
 
+// The short reads and the meddling of the fault tests: a fake that did
+// neither would let those tests pass without testing anything.
+TEST(fake_file_system, shortens_reads_and_acts_before_the_chosen_call) {
+    fake_file_system files("abcdef");
+    std::size_t most = 4;
+    files.limit_reads([&] { return most--; });
+    std::vector<std::size_t> calls_seen;
+    files.before_call(2, fs_call::read, [&] { calls_seen.push_back(files.calls(fs_call::read)); });
+    char buffer[16];
+    std::vector<std::size_t> sizes;
+    for (std::size_t got = 1; got != 0;) {
+        ASSERT_EQ(files.read(0, buffer, got), ok);
+        sizes.push_back(got);
+    }
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{4, 2, 0}));
+    EXPECT_EQ(calls_seen, std::vector<std::size_t>{2});  // once, when the second read was counted
+
+    auto over = fake_file_system::passing_to(files);
+    files.position = 0;
+    over.limit_reads([] { return std::size_t{1}; });
+    std::size_t got = 0;
+    ASSERT_EQ(over.read(0, buffer, got), ok);
+    EXPECT_EQ(got, 1u);
+    ASSERT_EQ(over.write(0, std::string_view("xyz")), ok);
+    EXPECT_EQ(files.output, "xyz");
+    EXPECT_EQ(over.writes, std::vector<std::size_t>{3});
+}
+
 }  // namespace
 }  // namespace korvat
