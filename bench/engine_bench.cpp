@@ -59,7 +59,7 @@ void program_reader_alone(benchmark::State& state) {
     for (auto _ : state) {
         file_handle handle = 0;
         std::string disk_name;
-        check(files.open_for_reading("READSRC.PRG", handle, disk_name) == 0, state, "open failed");
+        check(!failed(files.open_for_reading("READSRC.PRG", handle, disk_name)), state, "open failed");
         program_reader reader(files, handle, static_cast<std::size_t>(state.range(0)));
         std::size_t lines = 0;
         while (!reader.ended()) {
@@ -67,7 +67,7 @@ void program_reader_alone(benchmark::State& state) {
             ++lines;
         }
         benchmark::DoNotOptimize(lines);
-        files.close(handle);
+        check(!failed(files.close(handle)), state, "close failed");
     }
     state.SetBytesProcessed(processed(state, program.size()));
 }
@@ -80,13 +80,13 @@ void work_writer_alone(benchmark::State& state) {
     for (auto _ : state) {
         file_handle handle = 0;
         state.PauseTiming();
-        files.remove("WRITEDST.$$$");  // the work file is only ever made new
+        (void)files.remove("WRITEDST.$$$");  // the work file is only ever made new; none there the first time
         state.ResumeTiming();
-        check(files.open_for_writing("WRITEDST.$$$", handle) == 0, state, "open failed");
+        check(!failed(files.open_for_writing("WRITEDST.$$$", handle)), state, "open failed");
         work_writer writer(files, handle, static_cast<std::size_t>(state.range(0)));
         for (const std::string& line : lines) writer.write_line(line);
-        check(writer.flush() == 0, state, "flush failed");
-        files.close(handle);
+        check(!failed(writer.flush()), state, "flush failed");
+        check(!failed(files.close(handle)), state, "close failed");
     }
     state.SetBytesProcessed(processed(state, sample_program('U').size()));
 }

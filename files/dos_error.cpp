@@ -2,8 +2,8 @@
 
 namespace korvat {
 
-std::string_view dos_error_name(int number) {
-    switch (number) {
+std::string_view dos_error_name(dos_error error) {
+    switch (error) {
         case dos_error::illegal_function_call: return "Illegal function call";
         case dos_error::out_of_memory: return "Out of memory";
         case dos_error::bad_file_number: return "Bad file name or number";
@@ -19,8 +19,9 @@ std::string_view dos_error_name(int number) {
         case dos_error::path_file_access_error: return "Path/File access error";
         case dos_error::path_not_found: return "Path not found";
         case dos_error::ambiguous_name: return "Name in two letter cases";
-        default: return "Unprintable error";
+        case dos_error::none: break;
     }
+    return "Unprintable error";
 }
 
 }  // namespace korvat

@@ -54,8 +54,9 @@ bool canonical_dos_part(std::string_view part, std::string& canonical) {
     return true;
 }
 
-int parse_dos_name(std::string_view name, dos_path& path) {
-    if (name.size() >= 2 && name[1] == ':' && to_upper(name[0]) >= 'A' && to_upper(name[0]) <= 'Z') return 76;
+dos_error parse_dos_name(std::string_view name, dos_path& path) {
+    if (name.size() >= 2 && name[1] == ':' && to_upper(name[0]) >= 'A' && to_upper(name[0]) <= 'Z')
+        return dos_error::path_not_found;
     dos_path result;
     result.from_root = !name.empty() && is_separator(name.front());
     if (result.from_root) name.remove_prefix(1);
@@ -70,7 +71,7 @@ int parse_dos_name(std::string_view name, dos_path& path) {
         if (!last && (part == "." || part == "..")) {
             canonical.append(part.size(), '.');
         } else if (!canonical_dos_part(part, canonical)) {
-            return 64;
+            return dos_error::bad_file_name;
         }
         if (last) {
             result.file = std::move(canonical);
@@ -80,7 +81,7 @@ int parse_dos_name(std::string_view name, dos_path& path) {
         name.remove_prefix(end + 1);
     }
     path = std::move(result);
-    return 0;
+    return dos_error::none;
 }
 
 std::string disk_spelling(std::string_view dos_part) {

@@ -2,10 +2,11 @@
 // DOS file names and how they map onto a Linux directory tree.
 //
 // A name is split at "/" and "\"; a leading separator starts at the root. A
-// drive prefix ("A:") names no drive here and fails with 76. Every part other
-// than "." and ".." must be a DOS name, else 64: a base of 1 to 8 characters
-// and an optional extension of up to 3 behind a single ".", with no byte
-// below 20h, no " + , ; < = > [ ] | :, no second "." and no * or ?.
+// drive prefix ("A:") names no drive here and fails with path_not_found.
+// Every part other than "." and ".." must be a DOS name, else bad_file_name:
+// a base of 1 to 8 characters and an optional extension of up to 3 behind a
+// single ".", with no byte below 20h, no " + , ; < = > [ ] | :, no second
+// "." and no * or ?.
 // Blanks behind the base or the extension are padding, as in a DOS directory
 // entry, and are dropped ("ORDERS  .PRG" is ORDERS.PRG); any other blank is
 // refused. A "." with nothing behind it is dropped too ("ORDERS." is ORDERS).
@@ -18,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/dos_error.h"
+
 namespace korvat {
 
 struct dos_path {
@@ -26,9 +29,10 @@ struct dos_path {
     std::string file;                      // the canonical last part
 };
 
-// Splits and checks a name. Returns 0, 76 for a drive prefix or 64 for a
-// refused part (an empty part included); path is only filled on success.
-int parse_dos_name(std::string_view name, dos_path& path);
+// Splits and checks a name. Returns none, path_not_found for a drive prefix
+// or bad_file_name for a refused part (an empty part included); path is only
+// filled on success.
+dos_error parse_dos_name(std::string_view name, dos_path& path);
 
 // Where the file-name part of a typed name begins: behind its last "/" or
 // "\", else behind a drive prefix, else 0.

@@ -6,7 +6,7 @@
 
 namespace korvat {
 
-int dos_error_of_errno(int number) {
+dos_error dos_error_of_errno(int number) {
     switch (number) {
         case 0: return dos_error::none;
         case ENOENT: return dos_error::file_not_found;

@@ -22,16 +22,17 @@ namespace korvat {
 
 class posix_file_system : public file_system {
 public:
-    int open_for_reading(std::string_view name, file_handle& handle, std::string& disk_name) override;
-    int open_for_writing(std::string_view name, file_handle& handle) override;
-    int read(file_handle handle, std::span<char> buffer, std::size_t& got) override;
-    int write(file_handle handle, std::span<const char> bytes) override;
-    int sync(file_handle handle) override;
-    int close(file_handle handle) override;
-    int remove(std::string_view name) override;
-    int rename(std::string_view from, std::string_view to) override;
-    int check_no_case_twin(std::string_view name) override;
-    int sync_directory(std::string_view name) override;
+    [[nodiscard]] dos_error open_for_reading(std::string_view name, file_handle& handle,
+                                             std::string& disk_name) override;
+    [[nodiscard]] dos_error open_for_writing(std::string_view name, file_handle& handle) override;
+    [[nodiscard]] dos_error read(file_handle handle, std::span<char> buffer, std::size_t& got) override;
+    [[nodiscard]] dos_error write(file_handle handle, std::span<const char> bytes) override;
+    [[nodiscard]] dos_error sync(file_handle handle) override;
+    [[nodiscard]] dos_error close(file_handle handle) override;
+    [[nodiscard]] dos_error remove(std::string_view name) override;
+    [[nodiscard]] dos_error rename(std::string_view from, std::string_view to) override;
+    [[nodiscard]] dos_error check_no_case_twin(std::string_view name) override;
+    [[nodiscard]] dos_error sync_directory(std::string_view name) override;
 };
 
 }  // namespace korvat

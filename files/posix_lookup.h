@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/dos_error.h"
 #include "files/unique_fd.h"
 
 namespace korvat {
@@ -17,14 +18,14 @@ struct located_name {
     std::string entry;     // the entry found for it on disk; empty when none
 };
 
-// Resolves name. Returns 0 (whether or not the last part exists), 64 for a
-// refused name, 76 for a drive or a missing directory part, or the error of
-// a directory that cannot be opened or listed.
-int locate(std::string_view name, located_name& where);
+// Resolves name. Returns none (whether or not the last part exists),
+// bad_file_name for a refused name, path_not_found for a drive or a missing
+// directory part, or the error of a directory that cannot be opened or listed.
+dos_error locate(std::string_view name, located_name& where);
 
 // Whether the directory of a located entry holds another entry whose name
-// equals it ignoring letter case. Returns 0 or the error of a directory
+// equals it ignoring letter case. Returns none or the error of a directory
 // that cannot be listed.
-int find_case_twin(const located_name& where, bool& twin);
+dos_error find_case_twin(const located_name& where, bool& twin);
 
 }  // namespace korvat

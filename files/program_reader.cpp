@@ -26,9 +26,9 @@ program_reader::program_reader(file_system& files, file_handle handle, std::size
 bool program_reader::fill() {
     if (at_end_) return false;
     std::size_t got = 0;
-    const int failure = files_.read(handle_, {buffer_.get(), size_}, got);
-    if (failure != 0 || got == 0) {
-        if (read_error_ == 0) read_error_ = failure;
+    const dos_error failure = files_.read(handle_, {buffer_.get(), size_}, got);
+    if (failed(failure) || got == 0) {
+        if (!failed(read_error_)) read_error_ = failure;
         at_end_ = true;
         position_ = filled_ = 0;
         return false;
@@ -81,10 +81,10 @@ std::string_view program_reader::plain_lines() {
 
 void program_reader::skip_plain_lines(std::size_t length) { position_ += length; }
 
-int program_reader::read_line(std::string& line) {
-    const int earlier_error = read_error_;
-    auto failure_of_this_call = [&] { return read_error_ != earlier_error ? read_error_ : 0; };
-    if (ended()) return failure_of_this_call() ? failure_of_this_call() : dos_error::input_past_end;
+dos_error program_reader::read_line(std::string& line) {
+    const dos_error earlier_error = read_error_;
+    auto failure_of_this_call = [&] { return read_error_ != earlier_error ? read_error_ : dos_error::none; };
+    if (ended()) return failed(failure_of_this_call()) ? failure_of_this_call() : dos_error::input_past_end;
     line.clear();
     bool after_line_feed = false;  // the byte taken last was an LF of this line
     for (;;) {

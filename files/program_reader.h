@@ -26,12 +26,12 @@ public:
     // or a read that failed (read_error() then tells why). Consumes nothing.
     bool ended();
 
-    // Replaces line with the next line, reusing its storage. Returns 0, or
-    // 62 when ended() was true (line and position untouched), or the error
-    // of a read that failed during this call (line then holds the bytes
+    // Replaces line with the next line, reusing its storage. Returns none,
+    // or input_past_end when ended() was true (line and position untouched),
+    // or the error of a read that failed during this call (line then holds the bytes
     // taken before the failure; untouched when it failed before any). A NUL
     // between an LF and a CR parts them: that CR ends the line.
-    int read_line(std::string& line);
+    dos_error read_line(std::string& line);
 
     // The longest run of whole lines from the position, all in the buffer,
     // that read_line gives exactly as they stand: each ends in CR LF and
@@ -43,8 +43,8 @@ public:
     // Moves past the first length bytes of plain_lines(), which end a line.
     void skip_plain_lines(std::size_t length);
 
-    // The first read failure that was not the end of the file, else 0.
-    int read_error() const { return read_error_; }
+    // The first read failure that was not the end of the file, else none.
+    dos_error read_error() const { return read_error_; }
 
 private:
     enum stop_byte { carriage_return, nul, end_of_text, stop_bytes };
@@ -68,7 +68,7 @@ private:
     std::size_t plain_end_ = 0;
     bool plain_searched_ = false;
     bool at_end_ = false;
-    int read_error_ = 0;
+    dos_error read_error_ = dos_error::none;
 };
 
 }  // namespace korvat

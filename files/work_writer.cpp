@@ -17,18 +17,18 @@ work_writer::work_writer(file_system& files, file_handle handle, std::size_t buf
       buffer_(std::make_unique_for_overwrite<char[]>(std::max(buffer_size, line_end.size()))),
       size_(std::max(buffer_size, line_end.size())) {}
 
-int work_writer::write_out(std::string_view bytes) {
-    if (write_error_ == 0 && !bytes.empty()) write_error_ = files_.write(handle_, bytes);
+dos_error work_writer::write_out(std::string_view bytes) {
+    if (!failed(write_error_) && !bytes.empty()) write_error_ = files_.write(handle_, bytes);
     return write_error_;
 }
 
-int work_writer::write_line(std::string_view text) {
-    if (write_error_ != 0) return write_error_;
+dos_error work_writer::write_line(std::string_view text) {
+    if (failed(write_error_)) return write_error_;
     if (text.size() + line_end.size() > size_ - used_) {
-        if (flush() != 0) return write_error_;
+        if (failed(flush())) return write_error_;
         // A line longer than the buffer goes out directly, without a copy.
         if (text.size() + line_end.size() > size_) {
-            if (write_out(text) != 0) return write_error_;
+            if (failed(write_out(text))) return write_error_;
             text = {};
         }
     }
@@ -36,11 +36,11 @@ int work_writer::write_line(std::string_view text) {
     used_ += text.size();
     std::memcpy(free_space(), line_end.data(), line_end.size());
     used_ += line_end.size();
-    return 0;
+    return dos_error::none;
 }
 
-int work_writer::write_lines(std::string_view lines) {
-    while (!lines.empty() && write_error_ == 0) {
+dos_error work_writer::write_lines(std::string_view lines) {
+    while (!lines.empty() && !failed(write_error_)) {
         // The buffer takes the whole lines that fit, as line by line; the
         // first line that does not fit goes by itself.
         const std::size_t room = size_ - used_;
@@ -62,7 +62,7 @@ int work_writer::write_lines(std::string_view lines) {
     return write_error_;
 }
 
-int work_writer::flush() {
+dos_error work_writer::flush() {
     write_out(std::string_view(buffer_.get(), used_));
     used_ = 0;
     return write_error_;

@@ -18,21 +18,21 @@ class work_writer {
 public:
     work_writer(file_system& files, file_handle handle, std::size_t buffer_size = std::size_t{1} << 20);
 
-    // Returns 0 or the error of a write that failed. After the first
+    // Returns none or the error of a write that failed. After the first
     // failure nothing more is written and that error is kept.
-    int write_line(std::string_view text);
+    dos_error write_line(std::string_view text);
 
     // Writes whole lines that already end in CR LF, with the same writes
     // as write_line of each line without its CR LF would make.
-    int write_lines(std::string_view lines);
+    dos_error write_lines(std::string_view lines);
 
-    // Writes out what the buffer holds; 0 or the (first) error.
-    int flush();
+    // Writes out what the buffer holds; none or the (first) error.
+    dos_error flush();
 
-    int write_error() const { return write_error_; }
+    dos_error write_error() const { return write_error_; }
 
 private:
-    int write_out(std::string_view bytes);
+    dos_error write_out(std::string_view bytes);
     char* free_space() { return buffer_.get() + used_; }
 
     file_system& files_;
@@ -40,7 +40,7 @@ private:
     std::unique_ptr<char[]> buffer_;
     std::size_t size_;  // of buffer_
     std::size_t used_ = 0;
-    int write_error_ = 0;
+    dos_error write_error_ = dos_error::none;
 };
 
 }  // namespace korvat

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/memory_file.h"
 #include "files/program_reader.h"
+#include "tests/support/fake_file_system.h"
 
 namespace {
 
-using korvat::fuzzing::memory_file;
+using korvat::testing::fake_file_system;
 
 // The rules taken one byte at a time over the whole text, as plainly as
 // they can be written.
@@ -56,22 +56,24 @@ bool take_run(korvat::program_reader& reader, std::vector<std::string>& lines) {
 // them, in between lines read one by one.
 std::vector<std::string> read_all(std::string_view bytes, std::size_t buffer_size, std::size_t read_limit,
                                   bool by_runs = false) {
-    memory_file file(bytes, read_limit);
+    fake_file_system file{std::string(bytes)};
+    file.limit_reads([read_limit] { return read_limit; });
     korvat::file_handle handle = 0;
     std::string disk_name;
-    file.open_for_reading("FUZZ.PRG", handle, disk_name);
+    if (korvat::failed(file.open_for_reading("FUZZ.PRG", handle, disk_name))) std::abort();
     korvat::program_reader reader(file, handle, buffer_size);
     std::vector<std::string> lines;
     std::string line = "kept";
     while (!reader.ended()) {
         if (by_runs && take_run(reader, lines)) continue;
-        if (reader.read_line(line) != 0) std::abort();
+        if (korvat::failed(reader.read_line(line))) std::abort();
         lines.push_back(line);
         if (lines.size() > bytes.size() + 1) std::abort();  // a line per byte at most
     }
     // Past the end the line is left as it was and the end stays the end.
     std::string before = line;
-    if (reader.read_line(line) != 62 || line != before || !reader.ended() || reader.read_error() != 0)
+    if (reader.read_line(line) != korvat::dos_error::input_past_end || line != before || !reader.ended() ||
+        korvat::failed(reader.read_error()))
         std::abort();
     return lines;
 }

@@ -2,11 +2,9 @@
 
 #include <string>
 
-#include "files/dos_error.h"
-
 namespace korvat {
 
-void show_failed_conversion(console& con, std::string_view program_file, int error, const text_locations& where) {
+void show_failed_conversion(console& con, std::string_view program_file, dos_error error, const text_locations& where) {
     con.clear_question_area();
     con.move_cursor(12, 22);
     con.write_text("Conversion of ");

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "files/dos_error.h"
 
 namespace korvat {
 
@@ -14,6 +15,6 @@ struct text_locations {
     std::string converted;  // the file holding the converted text; empty when there is none
 };
 
-void show_failed_conversion(console& con, std::string_view program_file, int error, const text_locations& where);
+void show_failed_conversion(console& con, std::string_view program_file, dos_error error, const text_locations& where);
 
 }  // namespace korvat

@@ -2,16 +2,14 @@
 
 #include <string>
 
-#include "files/dos_error.h"
-
 namespace korvat {
 
-void error_trap::raise(int number) {
-    if (number == dos_error::none) return;
-    state_.last_error = number;
+void error_trap::record(dos_error outcome) {
+    if (!failed(outcome)) return;
+    state_.last_error = outcome;
     if (state_.quiet_reports) return;
-    if (number == dos_error::file_not_found) report_program_file(" does not exist");
-    if (number == dos_error::ambiguous_name) report_program_file(" exists in two letter cases");
+    if (outcome == dos_error::file_not_found) report_program_file(" does not exist");
+    if (outcome == dos_error::ambiguous_name) report_program_file(" exists in two letter cases");
 }
 
 void error_trap::report_program_file(std::string_view what) {

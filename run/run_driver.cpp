@@ -101,10 +101,10 @@ void run_driver::open_named_program() {
         upper_case_in_place(state_.program_file);
         console_.move_cursor(10, 58);
         console_.write_text(state_.program_file);
-        state_.last_error = 0;
+        state_.last_error = dos_error::none;
         state_.quiet_reports = false;
         files_.open_program_file();
-        if (state_.last_error == 0) return;
+        if (!failed(state_.last_error)) return;
     }
 }
 
@@ -186,7 +186,7 @@ void run_driver::rewrite_current_line(menu_channel& menu) {
 
 void run_driver::finish_file() {
     files_.close_files();
-    if (int failure = files_.conversion_failure()) {
+    if (const dos_error failure = files_.conversion_failure(); failed(failure)) {
         files_.discard_work_file();
         show_failed_conversion(console_, state_.program_file, failure,
                                {.original = state_.program_file, .converted = ""});
@@ -203,13 +203,13 @@ void run_driver::finish_file() {
     text_locations where;
     // A failed first rename leaves the original under its name, unless the
     // program file itself had gone and the converted text took its place.
-    if (result.backup_error == 0)
+    if (!failed(result.backup_error))
         where.original = files_.backup_file();
-    else if (result.final_error != 0)
+    else if (failed(result.final_error))
         where.original = state_.program_file;
-    where.converted = result.final_error ? state_.work_file : files_.converted_file();
+    where.converted = failed(result.final_error) ? state_.work_file : files_.converted_file();
     show_failed_conversion(console_, state_.program_file,
-                           result.backup_error ? result.backup_error : result.final_error, where);
+                           failed(result.backup_error) ? result.backup_error : result.final_error, where);
 }
 
 bool run_driver::more_files() {

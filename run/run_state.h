@@ -5,6 +5,7 @@
 #include <string>
 
 #include "convert/rename_tables.h"
+#include "files/dos_error.h"
 
 namespace korvat {
 
@@ -16,7 +17,7 @@ struct run_state {
     std::string program_type;  // "", or "M", "I", "R", "U" once answered
     std::string current_line;
     rename_tables tables;
-    int last_error = 0;
+    dos_error last_error = dos_error::none;
     bool quiet_reports = false;
 };
 

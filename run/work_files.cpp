@@ -33,17 +33,18 @@ work_files::work_files(file_system& files, error_trap& trap, run_state& state)
 work_files::~work_files() {
     // Left early (Ctrl-C at a question): what was converted so far stays in
     // the work file, and the program file is untouched.
-    if (writer_) writer_->flush();
-    if (work_handle_) files_.close(*work_handle_);
+    // Nothing is told of a failure here: there is no one left to tell.
+    if (writer_) (void)writer_->flush();
+    if (work_handle_) (void)files_.close(*work_handle_);
     reader_.reset();
-    if (program_handle_) files_.close(*program_handle_);
+    if (program_handle_) (void)files_.close(*program_handle_);
 }
 
-void work_files::fail(int number) { trap_.raise(number); }
+void work_files::record(dos_error outcome) { trap_.record(outcome); }
 
-void work_files::note_conversion_failure(int number) {
-    if (conversion_failure_ == 0) conversion_failure_ = number;
-    fail(number);
+void work_files::note_conversion_failure(dos_error failure) {
+    if (!failed(conversion_failure_)) conversion_failure_ = failure;
+    record(failure);
 }
 
 bool work_files::is_open_name(std::string_view name) const {
@@ -53,12 +54,13 @@ bool work_files::is_open_name(std::string_view name) const {
 }
 
 void work_files::open_program_file() {
-    if (program_handle_) return fail(dos_error::file_already_open);
+    if (program_handle_) return record(dos_error::file_already_open);
     // Two names that DOS takes for one: either could be meant, and the
     // stale backup of one would be the other's only original.
-    if (int error = files_.check_no_case_twin(state_.program_file)) return fail(error);
+    if (const dos_error error = files_.check_no_case_twin(state_.program_file); failed(error)) return record(error);
     file_handle handle = -1;
-    if (int error = files_.open_for_reading(state_.program_file, handle, program_disk_name_)) return fail(error);
+    if (const dos_error error = files_.open_for_reading(state_.program_file, handle, program_disk_name_); failed(error))
+        return record(error);
     program_handle_ = handle;
     reader_.emplace(files_, handle);
 }
@@ -69,24 +71,25 @@ void work_files::make_work_file_name() {
 
 void work_files::delete_stale_work_files() {
     state_.quiet_reports = true;
-    stale_work_error_ = 0;
+    stale_work_error_ = dos_error::none;
     for (const char* extension : {".$$$", ".BAK"}) {
         const std::string name = stem_file_name(state_.program_file, state_.name_stem, extension);
-        const int error = is_open_name(name) ? dos_error::file_already_open : files_.remove(name);
-        if (name == state_.work_file) stale_work_error_ = error;
-        fail(error);
+        const dos_error outcome = is_open_name(name) ? dos_error::file_already_open : files_.remove(name);
+        if (name == state_.work_file) stale_work_error_ = outcome;
+        record(outcome);
     }
 }
 
 void work_files::open_work_file() {
-    conversion_failure_ = 0;
+    conversion_failure_ = dos_error::none;
     work_file_made_ = false;
     if (is_open_name(state_.work_file)) return note_conversion_failure(dos_error::file_already_open);
     // A stale work file that is still there is not ours to write into.
-    if (stale_work_error_ != 0 && stale_work_error_ != dos_error::file_not_found)
+    if (failed(stale_work_error_) && stale_work_error_ != dos_error::file_not_found)
         return note_conversion_failure(stale_work_error_);
     file_handle handle = -1;
-    if (int error = files_.open_for_writing(state_.work_file, handle)) return note_conversion_failure(error);
+    if (const dos_error error = files_.open_for_writing(state_.work_file, handle); failed(error))
+        return note_conversion_failure(error);
     work_handle_ = handle;
     work_file_made_ = true;
     open_work_name_ = state_.work_file;
@@ -95,25 +98,26 @@ void work_files::open_work_file() {
 
 bool work_files::program_file_ended() {
     if (!reader_) {
-        fail(dos_error::bad_file_number);
+        record(dos_error::bad_file_number);
         return true;
     }
     if (!reader_->ended()) return false;
-    if (int error = reader_->read_error(); error != 0 && conversion_failure_ == 0) note_conversion_failure(error);
+    if (const dos_error error = reader_->read_error(); failed(error) && !failed(conversion_failure_))
+        note_conversion_failure(error);
     return true;
 }
 
 bool work_files::read_program_line(std::string& line) {
     if (!reader_) {
-        fail(dos_error::bad_file_number);
+        record(dos_error::bad_file_number);
         return false;
     }
-    int error = reader_->read_line(line);
-    if (error == 0) return true;
-    if (int read_error = reader_->read_error()) {
-        if (conversion_failure_ == 0) note_conversion_failure(read_error);
+    const dos_error error = reader_->read_line(line);
+    if (!failed(error)) return true;
+    if (const dos_error read_error = reader_->read_error(); failed(read_error)) {
+        if (!failed(conversion_failure_)) note_conversion_failure(read_error);
     } else {
-        fail(error);
+        record(error);
     }
     return false;
 }
@@ -127,26 +131,26 @@ std::string_view work_files::plain_program_lines() {
 void work_files::skip_program_lines(std::size_t length) { reader_->skip_plain_lines(length); }
 
 void work_files::write_work_lines(std::string_view lines) {
-    if (int error = writer_->write_lines(lines)) {
-        if (conversion_failure_ == 0) note_conversion_failure(error);
+    if (const dos_error error = writer_->write_lines(lines); failed(error)) {
+        if (!failed(conversion_failure_)) note_conversion_failure(error);
     }
 }
 
 void work_files::write_work_line(std::string_view text) {
-    if (!writer_) return fail(dos_error::bad_file_number);
-    if (int error = writer_->write_line(text)) {
-        if (conversion_failure_ == 0) note_conversion_failure(error);
+    if (!writer_) return record(dos_error::bad_file_number);
+    if (const dos_error error = writer_->write_line(text); failed(error)) {
+        if (!failed(conversion_failure_)) note_conversion_failure(error);
     }
 }
 
 void work_files::close_files() {
     if (writer_) {
-        if (int error = writer_->flush()) note_conversion_failure(error);
-        if (int error = files_.sync(*work_handle_)) note_conversion_failure(error);
+        if (const dos_error error = writer_->flush(); failed(error)) note_conversion_failure(error);
+        if (const dos_error error = files_.sync(*work_handle_); failed(error)) note_conversion_failure(error);
         writer_.reset();
     }
     if (work_handle_) {
-        if (int error = files_.close(*work_handle_)) note_conversion_failure(error);
+        if (const dos_error error = files_.close(*work_handle_); failed(error)) note_conversion_failure(error);
         work_handle_.reset();
     }
     // The program file stays open, and so locked, until the commit or
@@ -157,7 +161,7 @@ void work_files::close_files() {
 void work_files::release_program_file() {
     if (!program_handle_) return;
     reader_.reset();
-    fail(files_.close(*program_handle_));
+    record(files_.close(*program_handle_));
     program_handle_.reset();
 }
 
@@ -175,16 +179,16 @@ std::string work_files::converted_file() const {
 commit_result work_files::commit_work_file() {
     commit_result result;
     result.backup_error = files_.rename(state_.program_file, backup_file());
-    fail(result.backup_error);
+    record(result.backup_error);
     result.final_error = files_.rename(state_.work_file, converted_file());
-    fail(result.final_error);
-    fail(files_.sync_directory(state_.program_file));
+    record(result.final_error);
+    record(files_.sync_directory(state_.program_file));
     release_program_file();
     return result;
 }
 
 void work_files::discard_work_file() {
-    if (work_file_made_) fail(files_.remove(state_.work_file));
+    if (work_file_made_) record(files_.remove(state_.work_file));
     work_file_made_ = false;
     release_program_file();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The two files of one conversion: the program file that is read and the
 // work file that receives the converted text, and the renames that put the
-// converted text in the program file's place. Every failure goes to the
-// error trap; nothing is thrown. Besides last_error, the object remembers
+// converted text in the program file's place. The outcome of every file
+// operation goes to the error trap; nothing is thrown. Besides last_error, the object remembers
 // what a user must be told: whether the converted text is complete and
 // what became of each rename.
 
@@ -18,11 +18,11 @@
 
 namespace korvat {
 
-// What the renames of a commit did; 0 for a rename that went through.
+// What the renames of a commit did; none for a rename that went through.
 struct commit_result {
-    int backup_error = 0;  // the program file to its .BAK name
-    int final_error = 0;   // the work file to the program file's name
-    bool committed() const { return backup_error == 0 && final_error == 0; }
+    dos_error backup_error = dos_error::none;  // the program file to its .BAK name
+    dos_error final_error = dos_error::none;   // the work file to the program file's name
+    bool committed() const { return !failed(backup_error) && !failed(final_error); }
 };
 
 class work_files {
@@ -37,7 +37,7 @@ public:
     void delete_stale_work_files();
     void open_work_file();
     bool program_file_ended();
-    bool read_program_line(std::string& line);  // false past the end (62), line unchanged
+    bool read_program_line(std::string& line);  // false past the end, line unchanged
     // The run of plain lines at the read position (see
     // program_reader::plain_lines), empty when either file is not open.
     std::string_view plain_program_lines();
@@ -51,14 +51,15 @@ public:
     void close_files();
     commit_result commit_work_file();
 
-    // A conversion that ran out of memory: it fails with 7, and the
-    // reader's buffers are given back.
+    // A conversion that ran out of memory: it fails with out_of_memory, and
+    // the reader's buffers are given back.
     void note_out_of_memory();
 
     // The first failure that leaves the converted text incomplete: the work
     // file could not be opened, written, flushed or closed, or the program
-    // file could not be read for another reason than its end. 0 when none.
-    int conversion_failure() const { return conversion_failure_; }
+    // file could not be read for another reason than its end. none when
+    // there was none.
+    dos_error conversion_failure() const { return conversion_failure_; }
 
     // Deletes the incomplete work file of a failed conversion, when this
     // conversion made it, and closes the program file.
@@ -68,8 +69,9 @@ public:
     std::string converted_file() const;  // the program file's own name on disk
 
 private:
-    void fail(int number);
-    void note_conversion_failure(int number);
+    // Hands the outcome of a file operation, success or failure, to the trap.
+    void record(dos_error outcome);
+    void note_conversion_failure(dos_error failure);
     bool is_open_name(std::string_view name) const;
     void release_program_file();
 
@@ -83,8 +85,8 @@ private:
     std::string program_disk_name_;  // last part of the program file as spelt on disk
     std::string open_work_name_;
     bool work_file_made_ = false;
-    int stale_work_error_ = 0;  // what the deletion of a stale work file gave
-    int conversion_failure_ = 0;
+    dos_error stale_work_error_ = dos_error::none;  // what the deletion of a stale work file gave
+    dos_error conversion_failure_ = dos_error::none;
 };
 
 }  // namespace korvat

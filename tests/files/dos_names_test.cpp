@@ -8,12 +8,16 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/dos_error_printer.h"
+
 namespace korvat {
 namespace {
 
+constexpr dos_error ok = dos_error::none;
+
 struct name_case {
     std::string name;
-    int error;
+    dos_error error;
     bool from_root = false;
     std::vector<std::string> directories = {};
     std::string file = "";
@@ -43,61 +47,61 @@ TEST(dos_names, the_file_part_starts_behind_the_drive_and_directories) {
 
 TEST(dos_names, parses_or_refuses_names) {
     const std::vector<name_case> cases = {
-        {"ORDERS.PRG", 0, false, {}, "ORDERS.PRG"},
-        {"orders.prg", 0, false, {}, "orders.prg"},
-        {"A", 0, false, {}, "A"},
-        {"ABCDEFGH.ABC", 0, false, {}, "ABCDEFGH.ABC"},
-        {"ORDERS.$$$", 0, false, {}, "ORDERS.$$$"},
-        {"A-B_C!#.~%&", 0, false, {}, "A-B_C!#.~%&"},
-        {"\x80\xe1\xff.\x9a", 0, false, {}, "\x80\xe1\xff.\x9a"},
-        {"A\x7f", 0, false, {}, "A\x7f"},
+        {"ORDERS.PRG", ok, false, {}, "ORDERS.PRG"},
+        {"orders.prg", ok, false, {}, "orders.prg"},
+        {"A", ok, false, {}, "A"},
+        {"ABCDEFGH.ABC", ok, false, {}, "ABCDEFGH.ABC"},
+        {"ORDERS.$$$", ok, false, {}, "ORDERS.$$$"},
+        {"A-B_C!#.~%&", ok, false, {}, "A-B_C!#.~%&"},
+        {"\x80\xe1\xff.\x9a", ok, false, {}, "\x80\xe1\xff.\x9a"},
+        {"A\x7f", ok, false, {}, "A\x7f"},
         // Blanks behind a field are padding; a bare "." is nothing.
-        {"ORDERS  .PRG", 0, false, {}, "ORDERS.PRG"},
-        {"ORDERS.P  ", 0, false, {}, "ORDERS.P"},
-        {"ORDERS.", 0, false, {}, "ORDERS"},
-        {"ABCDEFGH  .PRG", 0, false, {}, "ABCDEFGH.PRG"},
+        {"ORDERS  .PRG", ok, false, {}, "ORDERS.PRG"},
+        {"ORDERS.P  ", ok, false, {}, "ORDERS.P"},
+        {"ORDERS.", ok, false, {}, "ORDERS"},
+        {"ABCDEFGH  .PRG", ok, false, {}, "ABCDEFGH.PRG"},
         // Separators, root and directory parts.
-        {"SUB\\ORDERS.PRG", 0, false, {"SUB"}, "ORDERS.PRG"},
-        {"SUB/DEEP\\X", 0, false, {"SUB", "DEEP"}, "X"},
-        {"\\SUB\\X.PRG", 0, true, {"SUB"}, "X.PRG"},
-        {"/X.PRG", 0, true, {}, "X.PRG"},
-        {".\\..\\X", 0, false, {".", ".."}, "X"},
-        {"DIR.EXT\\X", 0, false, {"DIR.EXT"}, "X"},
+        {"SUB\\ORDERS.PRG", ok, false, {"SUB"}, "ORDERS.PRG"},
+        {"SUB/DEEP\\X", ok, false, {"SUB", "DEEP"}, "X"},
+        {"\\SUB\\X.PRG", ok, true, {"SUB"}, "X.PRG"},
+        {"/X.PRG", ok, true, {}, "X.PRG"},
+        {".\\..\\X", ok, false, {".", ".."}, "X"},
+        {"DIR.EXT\\X", ok, false, {"DIR.EXT"}, "X"},
         // Drives name nothing here.
-        {"A:ORDERS.PRG", 76},
-        {"c:\\ORDERS.PRG", 76},
-        {"Z:", 76},
+        {"A:ORDERS.PRG", dos_error::path_not_found},
+        {"c:\\ORDERS.PRG", dos_error::path_not_found},
+        {"Z:", dos_error::path_not_found},
         // Refused by the DOS rules.
-        {"", 64},
-        {"ABCDEFGHI", 64},
-        {"ABCDEFGHI.PRG", 64},
-        {"A.ABCD", 64},
-        {".PRG", 64},
-        {".", 64},
-        {"..", 64},
-        {"A.B.C", 64},
-        {"ORDERS.PRG.PRG", 64},
-        {"1:X", 64},
-        {"AB:C", 64},
-        {" A", 64},
-        {"A B", 64},
-        {"A. B", 64},
-        {"   .PRG", 64},
-        {"A\tB", 64},
-        {std::string("A\0B", 3), 64},
-        {"A\x1f", 64},
-        {"SUB\\", 64},
-        {"/", 64},
-        {"SUB\\\\X", 64},
-        {"TOOLONGDIR\\X", 64},
-        {"A.B.C\\X", 64},
-        {"SUB*\\X", 64},
+        {"", dos_error::bad_file_name},
+        {"ABCDEFGHI", dos_error::bad_file_name},
+        {"ABCDEFGHI.PRG", dos_error::bad_file_name},
+        {"A.ABCD", dos_error::bad_file_name},
+        {".PRG", dos_error::bad_file_name},
+        {".", dos_error::bad_file_name},
+        {"..", dos_error::bad_file_name},
+        {"A.B.C", dos_error::bad_file_name},
+        {"ORDERS.PRG.PRG", dos_error::bad_file_name},
+        {"1:X", dos_error::bad_file_name},
+        {"AB:C", dos_error::bad_file_name},
+        {" A", dos_error::bad_file_name},
+        {"A B", dos_error::bad_file_name},
+        {"A. B", dos_error::bad_file_name},
+        {"   .PRG", dos_error::bad_file_name},
+        {"A\tB", dos_error::bad_file_name},
+        {std::string("A\0B", 3), dos_error::bad_file_name},
+        {"A\x1f", dos_error::bad_file_name},
+        {"SUB\\", dos_error::bad_file_name},
+        {"/", dos_error::bad_file_name},
+        {"SUB\\\\X", dos_error::bad_file_name},
+        {"TOOLONGDIR\\X", dos_error::bad_file_name},
+        {"A.B.C\\X", dos_error::bad_file_name},
+        {"SUB*\\X", dos_error::bad_file_name},
     };
     for (const name_case& c : cases) {
         SCOPED_TRACE(printable(c.name));
         dos_path path;
         ASSERT_EQ(parse_dos_name(c.name, path), c.error);
-        if (c.error != 0) continue;
+        if (failed(c.error)) continue;
         EXPECT_EQ(path.from_root, c.from_root);
         EXPECT_EQ(path.directories, c.directories);
         EXPECT_EQ(path.file, c.file);
@@ -109,7 +113,7 @@ TEST(dos_names, refuses_every_forbidden_character_in_base_and_extension) {
         for (const std::string& name : {std::string("AB") + c + "C.PRG", std::string("AB.P") + c}) {
             SCOPED_TRACE(name);
             dos_path path;
-            EXPECT_EQ(parse_dos_name(name, path), 64);
+            EXPECT_EQ(parse_dos_name(name, path), dos_error::bad_file_name);
         }
     }
 }

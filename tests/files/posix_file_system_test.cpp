@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/dos_error.h"
+#include "tests/support/dos_error_printer.h"
 #include "tests/support/temp_dir.h"
 
 namespace korvat {
@@ -17,6 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::temp_dir;
 using testing::working_directory;
+
+constexpr dos_error ok = dos_error::none;
 
 class posix_files : public ::testing::Test {
 protected:
@@ -34,22 +37,23 @@ protected:
     std::string open_and_read(std::string_view name, std::string* disk_name = nullptr) {
         file_handle handle = -1;
         std::string spelt;
-        if (const int error = files.open_for_reading(name, handle, spelt)) return "error " + std::to_string(error);
+        if (const dos_error error = files.open_for_reading(name, handle, spelt); failed(error))
+            return "error " + std::to_string(static_cast<int>(error));
         std::string text(4096, '\0');
         std::size_t got = 0;
-        EXPECT_EQ(files.read(handle, text, got), 0);
+        EXPECT_EQ(files.read(handle, text, got), ok);
         text.resize(got);
-        EXPECT_EQ(files.close(handle), 0);
+        EXPECT_EQ(files.close(handle), ok);
         if (disk_name) *disk_name = spelt;
         return text;
     }
 
     void write_new(std::string_view name, std::string_view bytes) {
         file_handle handle = -1;
-        ASSERT_EQ(files.open_for_writing(name, handle), 0);
-        ASSERT_EQ(files.write(handle, bytes), 0);
-        ASSERT_EQ(files.sync(handle), 0);
-        ASSERT_EQ(files.close(handle), 0);
+        ASSERT_EQ(files.open_for_writing(name, handle), ok);
+        ASSERT_EQ(files.write(handle, bytes), ok);
+        ASSERT_EQ(files.sync(handle), ok);
+        ASSERT_EQ(files.close(handle), ok);
     }
 
     void make_read_only(std::string_view name) { fs::permissions(dir / name, fs::perms(0444)); }
@@ -102,9 +106,9 @@ TEST_F(posix_files, finds_every_part_without_regard_to_letter_case) {
 }
 
 TEST_F(posix_files, a_leading_separator_starts_at_the_root) {
-    EXPECT_EQ(files.sync_directory("\\ANY.TXT"), 0);
-    EXPECT_EQ(files.sync_directory("/ANY.TXT"), 0);
-    EXPECT_EQ(files.sync_directory("\\NODIR123\\ANY.TXT"), 76);
+    EXPECT_EQ(files.sync_directory("\\ANY.TXT"), ok);
+    EXPECT_EQ(files.sync_directory("/ANY.TXT"), ok);
+    EXPECT_EQ(files.sync_directory("\\NODIR123\\ANY.TXT"), dos_error::path_not_found);
 }
 
 TEST_F(posix_files, a_new_file_takes_the_given_spelling) {
@@ -124,13 +128,13 @@ TEST_F(posix_files, a_file_written_in_many_parts_is_whole_after_sync) {
     for (std::size_t line = 0; text.size() < (std::size_t{8} << 20); ++line)
         text += "line " + std::to_string(line) + "\r\n";
     file_handle handle = -1;
-    ASSERT_EQ(files.open_for_writing("BIG.$$$", handle), 0);
+    ASSERT_EQ(files.open_for_writing("BIG.$$$", handle), ok);
     constexpr std::size_t part = std::size_t{1} << 20;
     for (std::size_t at = 0; at < text.size(); at += part)
-        ASSERT_EQ(files.write(handle, std::string_view(text).substr(at, part)), 0);
-    EXPECT_EQ(files.sync(handle), 0);
-    EXPECT_EQ(files.write(handle, std::string_view("after sync")), 0);
-    EXPECT_EQ(files.close(handle), 0);
+        ASSERT_EQ(files.write(handle, std::string_view(text).substr(at, part)), ok);
+    EXPECT_EQ(files.sync(handle), ok);
+    EXPECT_EQ(files.write(handle, std::string_view("after sync")), ok);
+    EXPECT_EQ(files.close(handle), ok);
     EXPECT_TRUE(dir.read_file("BIG.$$$") == text + "after sync");
 }
 
@@ -159,7 +163,7 @@ TEST_F(posix_files, writing_creates_a_new_file_or_fails) {
         c.make(folder.path(), elsewhere / "VICTIM");
         const std::string before = folder.listing();
         file_handle handle = -1;
-        EXPECT_EQ(files.open_for_writing("ORDERS.$$$", handle), 58);
+        EXPECT_EQ(files.open_for_writing("ORDERS.$$$", handle), dos_error::file_already_exists);
         EXPECT_EQ(folder.listing(), before);
         EXPECT_EQ(elsewhere.listing(), "VICTIM\n");
         EXPECT_EQ(elsewhere.read_file("VICTIM"), "another folder's text");
@@ -170,8 +174,8 @@ TEST_F(posix_files, a_read_only_file_is_neither_deleted_nor_written) {
     dir.write_file("orders.bak", "kept");
     make_read_only("orders.bak");
     file_handle handle = -1;
-    EXPECT_EQ(files.remove("ORDERS.BAK"), 75);
-    EXPECT_EQ(files.open_for_writing("ORDERS.BAK", handle), 58);
+    EXPECT_EQ(files.remove("ORDERS.BAK"), dos_error::path_file_access_error);
+    EXPECT_EQ(files.open_for_writing("ORDERS.BAK", handle), dos_error::file_already_exists);
     EXPECT_EQ(dir.listing(), "orders.bak\n");
     EXPECT_EQ(dir.read_file("orders.bak"), "kept");
     EXPECT_EQ(open_and_read("ORDERS.BAK"), "kept");  // reading is allowed
@@ -179,21 +183,22 @@ TEST_F(posix_files, a_read_only_file_is_neither_deleted_nor_written) {
 
 TEST_F(posix_files, remove_deletes_the_file_found_in_any_case) {
     make({"orders.$$$", "SUB/Orders.Bak", "sub2/x"});
-    EXPECT_EQ(files.remove("ORDERS.$$$"), 0);
-    EXPECT_EQ(files.remove("sub\\ORDERS.BAK"), 0);
-    EXPECT_EQ(files.remove("ORDERS.$$$"), 53);
-    EXPECT_EQ(files.remove("NODIR\\ORDERS.$$$"), 76);
-    EXPECT_EQ(files.remove("SUB2"), 75);
+    EXPECT_EQ(files.remove("ORDERS.$$$"), ok);
+    EXPECT_EQ(files.remove("sub\\ORDERS.BAK"), ok);
+    EXPECT_EQ(files.remove("ORDERS.$$$"), dos_error::file_not_found);
+    EXPECT_EQ(files.remove("NODIR\\ORDERS.$$$"), dos_error::path_not_found);
+    EXPECT_EQ(files.remove("SUB2"), dos_error::path_file_access_error);
     EXPECT_EQ(dir.listing(), "SUB\nsub2\n");
 }
 
 TEST_F(posix_files, rename_never_replaces_a_name_in_any_case) {
     make({"orders.prg", "Orders.Bak"});
-    EXPECT_EQ(files.rename("ORDERS.PRG", "ORDERS.BAK"), 58);
-    EXPECT_EQ(files.rename("ORDERS.PRG", "orders.PRG"), 58);  // its own name in another case
-    EXPECT_EQ(files.rename("MISSING.PRG", "NEW.PRG"), 53);
-    EXPECT_EQ(files.rename("ORDERS.PRG", "NODIR\\NEW.PRG"), 76);
-    EXPECT_EQ(files.rename("ORDERS.PRG", "TOOLONGNAME.PRG"), 64);
+    EXPECT_EQ(files.rename("ORDERS.PRG", "ORDERS.BAK"), dos_error::file_already_exists);
+    // Its own name in another case.
+    EXPECT_EQ(files.rename("ORDERS.PRG", "orders.PRG"), dos_error::file_already_exists);
+    EXPECT_EQ(files.rename("MISSING.PRG", "NEW.PRG"), dos_error::file_not_found);
+    EXPECT_EQ(files.rename("ORDERS.PRG", "NODIR\\NEW.PRG"), dos_error::path_not_found);
+    EXPECT_EQ(files.rename("ORDERS.PRG", "TOOLONGNAME.PRG"), dos_error::bad_file_name);
     EXPECT_EQ(dir.listing(), "Orders.Bak\norders.prg\n");
     EXPECT_EQ(dir.read_file("orders.prg"), "orders.prg");
     EXPECT_EQ(dir.read_file("Orders.Bak"), "Orders.Bak");
@@ -201,12 +206,12 @@ TEST_F(posix_files, rename_never_replaces_a_name_in_any_case) {
 
 TEST_F(posix_files, rename_gives_the_new_name_the_spelling_given) {
     make({"orders.prg", "work.$$$", "sub/x"});
-    EXPECT_EQ(files.rename("ORDERS.PRG", "ORDERS.BAK"), 0);
-    EXPECT_EQ(files.rename("WORK.$$$", "orders.prg"), 0);
-    EXPECT_EQ(files.rename("ORDERS.BAK", "SUB\\Moved.Bak"), 0);
-    EXPECT_EQ(files.rename("SUB", "OTHER"), 75);
-    EXPECT_EQ(files.sync_directory("SUB\\MOVED.BAK"), 0);
-    EXPECT_EQ(files.sync_directory("ORDERS.PRG"), 0);
+    EXPECT_EQ(files.rename("ORDERS.PRG", "ORDERS.BAK"), ok);
+    EXPECT_EQ(files.rename("WORK.$$$", "orders.prg"), ok);
+    EXPECT_EQ(files.rename("ORDERS.BAK", "SUB\\Moved.Bak"), ok);
+    EXPECT_EQ(files.rename("SUB", "OTHER"), dos_error::path_file_access_error);
+    EXPECT_EQ(files.sync_directory("SUB\\MOVED.BAK"), ok);
+    EXPECT_EQ(files.sync_directory("ORDERS.PRG"), ok);
     EXPECT_EQ(dir.listing(), "orders.prg\nsub\n");
     EXPECT_EQ(dir.read_file("orders.prg"), "work.$$$");
     EXPECT_EQ(dir.read_file("sub/Moved.Bak"), "orders.prg");
@@ -217,10 +222,11 @@ TEST_F(posix_files, only_regular_files_are_opened) {
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
     file_handle handle = -1;
     std::string disk_name;
-    EXPECT_EQ(files.open_for_reading("SUB", handle, disk_name), 75);
-    EXPECT_EQ(files.open_for_writing("SUB", handle), 58);
-    EXPECT_EQ(files.open_for_reading("PIPE", handle, disk_name), 75);  // and it does not wait for a writer
-    EXPECT_EQ(files.open_for_writing("PIPE", handle), 58);
+    EXPECT_EQ(files.open_for_reading("SUB", handle, disk_name), dos_error::path_file_access_error);
+    EXPECT_EQ(files.open_for_writing("SUB", handle), dos_error::file_already_exists);
+    // And it does not wait for a writer.
+    EXPECT_EQ(files.open_for_reading("PIPE", handle, disk_name), dos_error::path_file_access_error);
+    EXPECT_EQ(files.open_for_writing("PIPE", handle), dos_error::file_already_exists);
     EXPECT_EQ(open_and_read("SUB\\X"), "sub/x");
 }
 
@@ -228,9 +234,9 @@ TEST_F(posix_files, a_file_open_for_reading_is_held_until_it_is_closed) {
     make({"orders.prg"});
     file_handle first = -1, second = -1;
     std::string disk_name;
-    ASSERT_EQ(files.open_for_reading("ORDERS.PRG", first, disk_name), 0);
-    EXPECT_EQ(files.open_for_reading("Orders.Prg", second, disk_name), 70);
-    ASSERT_EQ(files.close(first), 0);
+    ASSERT_EQ(files.open_for_reading("ORDERS.PRG", first, disk_name), ok);
+    EXPECT_EQ(files.open_for_reading("Orders.Prg", second, disk_name), dos_error::permission_denied);
+    ASSERT_EQ(files.close(first), ok);
     EXPECT_EQ(open_and_read("ORDERS.PRG"), "orders.prg");
     EXPECT_EQ(dir.listing(), "orders.prg\n");  // no lock file
 }
@@ -239,24 +245,24 @@ TEST_F(posix_files, a_name_two_entries_share_ignoring_case_is_told) {
     make({"ORDERS.PRG", "orders.prg", "single.prg", "SUB/Orders.prg", "sub2/X.PRG", "sub2/x.prg.old"});
     EXPECT_EQ(files.check_no_case_twin("ORDERS.PRG"), dos_error::ambiguous_name);
     EXPECT_EQ(files.check_no_case_twin("orders.prg"), dos_error::ambiguous_name);
-    EXPECT_EQ(files.check_no_case_twin("SINGLE.PRG"), 0);
-    EXPECT_EQ(files.check_no_case_twin("SUB\\ORDERS.PRG"), 0);
-    EXPECT_EQ(files.check_no_case_twin("SUB2\\X.PRG"), 0);
-    EXPECT_EQ(files.check_no_case_twin("MISSING.PRG"), 0);
-    EXPECT_EQ(files.check_no_case_twin("NODIR\\X.PRG"), 76);
+    EXPECT_EQ(files.check_no_case_twin("SINGLE.PRG"), ok);
+    EXPECT_EQ(files.check_no_case_twin("SUB\\ORDERS.PRG"), ok);
+    EXPECT_EQ(files.check_no_case_twin("SUB2\\X.PRG"), ok);
+    EXPECT_EQ(files.check_no_case_twin("MISSING.PRG"), ok);
+    EXPECT_EQ(files.check_no_case_twin("NODIR\\X.PRG"), dos_error::path_not_found);
 }
 
 TEST_F(posix_files, handles_not_open_for_the_call_fail) {
     make({"x.prg"});
     file_handle handle = -1;
     std::string disk_name;
-    ASSERT_EQ(files.open_for_reading("X.PRG", handle, disk_name), 0);
-    EXPECT_EQ(files.write(handle, std::string_view("text")), 52);
-    ASSERT_EQ(files.close(handle), 0);
+    ASSERT_EQ(files.open_for_reading("X.PRG", handle, disk_name), ok);
+    EXPECT_EQ(files.write(handle, std::string_view("text")), dos_error::bad_file_number);
+    ASSERT_EQ(files.close(handle), ok);
     char byte = 0;
     std::size_t got = 0;
-    EXPECT_EQ(files.read(handle, std::span<char>(&byte, 1), got), 52);
-    EXPECT_EQ(files.close(handle), 52);
+    EXPECT_EQ(files.read(handle, std::span<char>(&byte, 1), got), dos_error::bad_file_number);
+    EXPECT_EQ(files.close(handle), dos_error::bad_file_number);
 }
 
 }  // namespace

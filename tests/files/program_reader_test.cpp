@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/run/byte_file_system.h"
-#include "tests/support/failing_file_system.h"
+#include "tests/support/dos_error_printer.h"
+#include "tests/support/fake_file_system.h"
 
 namespace korvat {
 namespace {
 
-using testing::byte_file_system;
+using testing::fake_file_system;
 using lines = std::vector<std::string>;
 
 constexpr std::size_t default_buffer = std::size_t{1} << 20;
@@ -25,14 +25,14 @@ lines read_all(file_system& files, std::size_t buffer_size) {
     for (int guard = 0; guard < 100000; ++guard) {
         if (reader.ended()) break;
         EXPECT_FALSE(reader.ended());
-        EXPECT_EQ(reader.read_line(line), 0);
+        EXPECT_EQ(reader.read_line(line), dos_error::none);
         got.push_back(line);
     }
     line = "kept";
-    EXPECT_EQ(reader.read_line(line), 62);
+    EXPECT_EQ(reader.read_line(line), dos_error::input_past_end);
     EXPECT_EQ(line, "kept");
     EXPECT_TRUE(reader.ended());
-    EXPECT_EQ(reader.read_error(), 0);
+    EXPECT_EQ(reader.read_error(), dos_error::none);
     return got;
 }
 
@@ -70,10 +70,10 @@ TEST(program_reader, reads_lines_by_the_format_rules_with_any_buffer_size) {
         SCOPED_TRACE(c.rule);
         for (std::size_t size = 1; size <= c.bytes.size() + 1; ++size) {
             SCOPED_TRACE("buffer of " + std::to_string(size));
-            byte_file_system files(c.bytes);
+            fake_file_system files(c.bytes);
             EXPECT_EQ(read_all(files, size), c.expected);
         }
-        byte_file_system files(c.bytes);
+        fake_file_system files(c.bytes);
         EXPECT_EQ(read_all(files, default_buffer), c.expected);
     }
 }
@@ -84,34 +84,33 @@ TEST(program_reader, reads_a_line_far_longer_than_its_buffer) {
     big[2 * default_buffer] = '\0';
     std::string expected = big;
     expected.erase(2 * default_buffer, 1);
-    byte_file_system files(big + "\r\nend");
+    fake_file_system files(big + "\r\nend");
     EXPECT_EQ(read_all(files, default_buffer), (lines{expected, "end"}));
 }
 
 TEST(program_reader, stays_ended_at_1ah_without_reading_on) {
-    byte_file_system files("A\r\n\x1a" "B\r\n");
+    fake_file_system files("A\r\n\x1a" "B\r\n");
     program_reader reader(files, 0, 2);
     std::string line;
-    ASSERT_EQ(reader.read_line(line), 0);
+    ASSERT_EQ(reader.read_line(line), dos_error::none);
     EXPECT_TRUE(reader.ended());
     EXPECT_TRUE(reader.ended());
-    EXPECT_EQ(reader.read_line(line), 62);
+    EXPECT_EQ(reader.read_line(line), dos_error::input_past_end);
     EXPECT_EQ(line, "A");
     EXPECT_EQ(files.position, 4u);  // the 1Ah was the last byte fetched
 }
 
 TEST(program_reader, a_failed_read_ends_the_text_and_is_kept) {
     // The first read gives "AB\r", the second fails.
-    byte_file_system bytes("AB\rCD\r\n");
-    testing::failing_file_system files(bytes);
-    files.fail_call(2, 75, testing::fs_call::read);
+    fake_file_system files("AB\rCD\r\n");
+    files.fail_call(2, dos_error::path_file_access_error, testing::fs_call::read);
     program_reader reader(files, 0, 3);
     std::string line = "old";
-    EXPECT_EQ(reader.read_line(line), 75);  // the LF after the CR was looked for
+    EXPECT_EQ(reader.read_line(line), dos_error::path_file_access_error);  // the LF after the CR was looked for
     EXPECT_EQ(line, "AB");
     EXPECT_TRUE(reader.ended());
-    EXPECT_EQ(reader.read_error(), 75);
-    EXPECT_EQ(reader.read_line(line), 62);
+    EXPECT_EQ(reader.read_error(), dos_error::path_file_access_error);
+    EXPECT_EQ(reader.read_line(line), dos_error::input_past_end);
     EXPECT_EQ(line, "AB");
     EXPECT_EQ(files.calls(testing::fs_call::read), 2u);  // no read after the failure
 }
@@ -119,20 +118,19 @@ TEST(program_reader, a_failed_read_ends_the_text_and_is_kept) {
 TEST(program_reader, a_failed_first_read_is_seen_by_ended_and_read_line) {
     for (bool ask_ended_first : {false, true}) {
         SCOPED_TRACE(ask_ended_first ? "ended() first" : "read_line() first");
-        byte_file_system bytes("A\r\n");
-        testing::failing_file_system files(bytes);
-        files.fail_call(1, 61, testing::fs_call::read);
+        fake_file_system files("A\r\n");
+        files.fail_call(1, dos_error::disk_full, testing::fs_call::read);
         program_reader reader(files, 0);
         std::string line = "old";
         if (ask_ended_first) {
             EXPECT_TRUE(reader.ended());
-            EXPECT_EQ(reader.read_line(line), 62);
+            EXPECT_EQ(reader.read_line(line), dos_error::input_past_end);
         } else {
-            EXPECT_EQ(reader.read_line(line), 61);
+            EXPECT_EQ(reader.read_line(line), dos_error::disk_full);
         }
         EXPECT_EQ(line, "old");
         EXPECT_TRUE(reader.ended());
-        EXPECT_EQ(reader.read_error(), 61);
+        EXPECT_EQ(reader.read_error(), dos_error::disk_full);
     }
 }
 

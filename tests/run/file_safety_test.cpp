@@ -15,7 +15,7 @@
 #include <sstream>
 #include <vector>
 
-#include "tests/run/reliability_harness.h"
+#include "tests/support/run_fixture.h"
 #include "tests/support/child_process.h"
 
 namespace korvat::testing {
@@ -61,12 +61,7 @@ void hand_over(const fs::path& folder) {
 
 // Key scripts: a conversion as an Update program whose failure report, if
 // one comes, ends with Enter; and names refused with a report, then Ctrl-C.
-void convert(scripted_keys& keys, std::string_view name) {
-    keys.type_line(name);
-    keys.type("u");
-    keys.press(key_enter);
-    keys.type_line("n");
-}
+void convert(scripted_keys& keys, std::string_view name) { type_one_conversion_ending_a_report(keys, name, "u"); }
 
 void refuse(scripted_keys& keys, std::initializer_list<std::string_view> names) {
     for (std::string_view name : names) {

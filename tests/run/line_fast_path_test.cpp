@@ -6,6 +6,7 @@
 // Runs of whole lines go over in one copy; they are held against the same
 // loop with small buffers, down to the writes they make.
 
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -14,38 +15,21 @@
 #include "convert/module_rewriter.h"
 #include "files/program_reader.h"
 #include "files/work_writer.h"
-#include "tests/run/byte_file_system.h"
-#include "tests/run/run_test_fixture.h"
+#include "tests/support/dos_error_printer.h"
+#include "tests/support/fake_file_system.h"
+#include "tests/support/run_fixture.h"
 
 namespace korvat::testing {
 namespace {
 
-// The real files, read a few bytes at a time, so that lines end just
-// inside, at and beyond the end of what the reader's buffer holds.
-class short_read_file_system : public posix_file_system {
-public:
-    explicit short_read_file_system(unsigned seed) : random_(seed) {}
-
-    int read(file_handle handle, std::span<char> buffer, std::size_t& got) override {
-        std::uniform_int_distribution<std::size_t> size(1, random_() % 8 == 0 ? 600 : 40);
-        return posix_file_system::read(handle, buffer.first(std::min(buffer.size(), size(random_))), got);
-    }
-
-private:
-    std::mt19937 random_;
-};
-
-// Keeps the size of every write as well, so that a run written in one copy
-// is seen to flush where the lines written one by one would.
-class write_log_file_system : public byte_file_system {
-public:
-    using byte_file_system::byte_file_system;
-    std::vector<std::size_t> writes;
-    int write(file_handle handle, std::span<const char> bytes) override {
-        writes.push_back(bytes.size());
-        return byte_file_system::write(handle, bytes);
-    }
-};
+// Reads of a few bytes at a time, so that lines end just inside, at and
+// beyond the end of what the reader's buffer holds.
+std::function<std::size_t()> short_reads(unsigned seed) {
+    return [random = std::mt19937(seed)]() mutable {
+        std::uniform_int_distribution<std::size_t> size(1, random() % 8 == 0 ? 600 : 40);
+        return size(random);
+    };
+}
 
 struct buffer_sizes {
     std::size_t reader;
@@ -56,7 +40,7 @@ struct buffer_sizes {
 class plain_menu_io : public menu_io {
 public:
     plain_menu_io(program_reader& reader, work_writer& writer) : reader_(reader), writer_(writer) {}
-    bool read_line(std::string& line) override { return reader_.read_line(line) == 0; }
+    bool read_line(std::string& line) override { return !failed(reader_.read_line(line)); }
     void write_line(std::string_view line) override { writer_.write_line(line); }
     void show_question(std::string_view) override { throw std::logic_error("asked a question"); }
     std::string read_answer() override { throw std::logic_error("asked for an answer"); }
@@ -80,12 +64,13 @@ std::size_t unchanged_lines(std::string_view lines, char type) {
     return type == 'M' ? menu_unchanged_lines(lines) : module_unchanged_lines(lines);
 }
 
-// The work file, and its writes, as the loop makes them when every line is
-// copied first; with by_runs, the runs of lines no rule touches go over in
-// one copy, as in the run driver.
-write_log_file_system converted(const std::string& program, char type, std::string_view stem, buffer_sizes sizes,
+// The work file, and its writes (whose sizes show that a run written in one
+// copy flushes where the lines written one by one would), as the loop makes
+// them when every line is copied first; with by_runs, the runs of lines no
+// rule touches go over in one copy, as in the run driver.
+fake_file_system converted(const std::string& program, char type, std::string_view stem, buffer_sizes sizes,
                                 bool by_runs) {
-    write_log_file_system files(program);
+    fake_file_system files(program);
     program_reader reader(files, 0, sizes.reader);
     work_writer writer(files, 0, sizes.writer);
     plain_menu_io menu(reader, writer);
@@ -144,10 +129,9 @@ TEST_F(run_test, gives_the_work_file_of_the_line_by_line_loop) {
         const char type = "UIRM"[round % 4];
         SCOPED_TRACE(::testing::Message() << "round " << round << " type " << type);
         dir.write_file("ORDERS.PRG", program);
-        keys.type_line("ORDERS");
-        keys.type(std::string(1, type));
-        keys.type_line("n");
-        short_read_file_system reads(static_cast<unsigned>(round));
+        type_one_conversion(keys, "ORDERS", std::string(1, type));
+        auto reads = fake_file_system::passing_to(disk);
+        reads.limit_reads(short_reads(static_cast<unsigned>(round)));
         ASSERT_EQ(run(reads), 0);
         ASSERT_EQ(dir.read_file("ORDERS.PRG"), converted_line_by_line(program, type, "ORDERS"));
         std::filesystem::remove(dir / "ORDERS.BAK");
@@ -170,9 +154,7 @@ TEST_F(run_test, a_long_program_gives_the_work_file_of_the_line_by_line_loop) {
     for (const char type : {'U', 'I', 'R'}) {
         SCOPED_TRACE(::testing::Message() << "type " << type);
         dir.write_file("ORDERS.PRG", program);
-        keys.type_line("ORDERS");
-        keys.type(std::string(1, type));
-        keys.type_line("n");
+        type_one_conversion(keys, "ORDERS", std::string(1, type));
         ASSERT_EQ(run(), 0);
         const std::string expected =
             converted(program, type, "ORDERS", {.reader = std::size_t{1} << 16, .writer = std::size_t{1} << 20}, false)
@@ -190,8 +172,8 @@ TEST(plain_line_runs, give_the_bytes_and_the_writes_of_the_line_by_line_loop) {
         const buffer_sizes sizes{.reader = 1 + random() % 200, .writer = 2 + random() % 120};
         SCOPED_TRACE(::testing::Message() << "round " << round << " type " << type << " buffers " << sizes.reader
                                           << "/" << sizes.writer);
-        const write_log_file_system by_lines = converted(program, type, "ORDERS", sizes, false);
-        const write_log_file_system by_runs = converted(program, type, "ORDERS", sizes, true);
+        const fake_file_system by_lines = converted(program, type, "ORDERS", sizes, false);
+        const fake_file_system by_runs = converted(program, type, "ORDERS", sizes, true);
         ASSERT_EQ(by_runs.output, by_lines.output);
         ASSERT_EQ(by_runs.writes, by_lines.writes);
     }
@@ -212,13 +194,13 @@ TEST(plain_line_runs, end_where_the_first_odd_line_begins) {
                 program[at] = odd;
                 if (program == plain || (at == 0 && odd == '\x1a')) continue;  // unchanged, or no text at all
                 SCOPED_TRACE(::testing::Message() << "width " << width << " byte " << int{odd} << " at " << at);
-                byte_file_system files(program);
+                fake_file_system files(program);
                 program_reader reader(files, 0, 1024);
                 ASSERT_FALSE(reader.ended());
                 ASSERT_EQ(reader.plain_lines(), std::string_view(plain).substr(0, at / line.size() * line.size()));
             }
         }
-        byte_file_system files(plain);
+        fake_file_system files(plain);
         program_reader reader(files, 0, 1024);
         ASSERT_FALSE(reader.ended());
         EXPECT_EQ(reader.plain_lines(), plain);
@@ -235,7 +217,7 @@ TEST(plain_line_runs, hold_only_lines_whose_line_end_is_read) {
     };
     for (const example& e : examples) {
         SCOPED_TRACE(e.program);
-        byte_file_system files(e.program);
+        fake_file_system files(e.program);
         program_reader reader(files, 0, 1024);
         ASSERT_FALSE(reader.ended());
         EXPECT_EQ(reader.plain_lines(), std::string_view(e.program).substr(0, e.run));
@@ -243,16 +225,16 @@ TEST(plain_line_runs, hold_only_lines_whose_line_end_is_read) {
 }
 
 TEST(plain_line_runs, go_on_to_the_same_end_after_part_of_them_is_taken) {
-    byte_file_system files("ab\r\ncd\r\nef\rgh\r\n");
+    fake_file_system files("ab\r\ncd\r\nef\rgh\r\n");
     program_reader reader(files, 0, 1024);
     ASSERT_FALSE(reader.ended());
     ASSERT_EQ(reader.plain_lines(), "ab\r\ncd\r\n");
     reader.skip_plain_lines(4);
     EXPECT_EQ(reader.plain_lines(), "cd\r\n");
     std::string line;
-    ASSERT_EQ(reader.read_line(line), 0);
+    ASSERT_EQ(reader.read_line(line), dos_error::none);
     EXPECT_EQ(reader.plain_lines(), "");
-    ASSERT_EQ(reader.read_line(line), 0);
+    ASSERT_EQ(reader.read_line(line), dos_error::none);
     EXPECT_EQ(line, "ef");
     EXPECT_EQ(reader.plain_lines(), "gh\r\n");
 }

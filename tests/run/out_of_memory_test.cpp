@@ -8,7 +8,7 @@
 
 #include <fstream>
 
-#include "tests/run/reliability_harness.h"
+#include "tests/run/program_texts.h"
 #include "tests/support/child_process.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -33,14 +33,11 @@ std::size_t mapped_bytes() {
     return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
-std::string convert_under_limit(isolated_run& one) {
+std::string convert_under_limit(converter_run& one) {
     const rlimit limit{.rlim_cur = mapped_bytes() + free_bytes, .rlim_max = RLIM_INFINITY};
     if (::setrlimit(RLIMIT_AS, &limit) != 0) return "no limit\n";
-    try {
-        if (one.run() != 0) return "exit status not 0\n";
-    } catch (const keys_exhausted&) {
-        return "the run waited for a key the script does not have:\n" + dump(one.display);
-    }
+    // A key the script does not have fails the run, the screen shown.
+    if (one.run() != 0) return "exit status not 0:\n" + dump(one.display);
     const screen& report = one.at_key(5);  // the key after the type key
     std::string wrong;
     if (text_at(report, 12, 22) != "Conversion of BIG.PRG failed: Out of memory") wrong += dump(report);
@@ -55,13 +52,10 @@ TEST(out_of_memory, a_line_too_long_for_the_memory_fails_the_conversion) {
 #ifdef KORVAT_UNDER_ASAN
     GTEST_SKIP() << "AddressSanitizer maps far more than any such limit allows";
 #endif
-    isolated_run one;
+    converter_run one;
     const std::string program = "PROCEDURE BIG\r\n" + std::string(line_bytes, 'x') + "\r\n";
     one.dir.write_file("BIG.PRG", program);
-    one.keys.type_line("BIG");
-    one.keys.type("u");
-    one.keys.press(key_enter);  // ends the failure report
-    one.keys.type_line("n");
+    type_one_conversion_ending_a_report(one.keys, "BIG", "u");
 
     EXPECT_EQ(run_in_child([&] { return convert_under_limit(one); }), "");
 

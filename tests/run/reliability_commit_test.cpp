@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "files/dos_error.h"
-#include "tests/run/reliability_harness.h"
-#include "tests/support/failing_file_system.h"
+#include "tests/run/program_texts.h"
+#include "tests/support/fake_file_system.h"
 
 namespace korvat::testing {
 namespace {
@@ -20,7 +20,7 @@ const std::string stale_backup = "stale backup\r\n";
 struct call_fault {
     fs_call kind;
     const char* name;
-    int error;  // what the kernel might say at this call
+    dos_error error;  // what the kernel might say at this call
 };
 
 const std::vector<call_fault> faults = {
@@ -38,20 +38,17 @@ const std::vector<call_fault> faults = {
 // One conversion of ORDERS as an Update program, with stale files from an
 // earlier run. The Enter after the type key ends a failure report; without
 // a report it is an empty answer to the more-files question, asked again.
-void prepare(isolated_run& one, bool name_asked_twice) {
+void prepare(converter_run& one, bool name_asked_twice) {
     one.dir.write_file("ORDERS.PRG", program.original);
     one.dir.write_file("ORDERS.$$$", stale_work);
     one.dir.write_file("ORDERS.BAK", stale_backup);
-    one.keys.type_line("ORDERS");
     if (name_asked_twice) one.keys.type_line("ORDERS");
-    one.keys.type("u");
-    one.keys.press(key_enter);
-    one.keys.type_line("n");
+    type_one_conversion_ending_a_report(one.keys, "ORDERS", "u");
 }
 
 std::size_t clean_calls(fs_call kind) {
-    isolated_run one;
-    failing_file_system files(one.disk);
+    converter_run one;
+    auto files = fake_file_system::passing_to(one.disk);
     prepare(one, false);
     EXPECT_EQ(one.run(files), 0);
     EXPECT_EQ(one.dir.listing(), "ORDERS.BAK\nORDERS.PRG\n");
@@ -60,7 +57,7 @@ std::size_t clean_calls(fs_call kind) {
 }
 
 // What the files say happened, and what the screen must say about it.
-void check_outcome(const isolated_run& one, const call_fault& fault, const screen& shown) {
+void check_outcome(const converter_run& one, const call_fault& fault, const screen& shown) {
     const std::string prg = one.file("ORDERS.PRG"), bak = one.file("ORDERS.BAK"), work = one.file("ORDERS.$$$");
     ASSERT_TRUE(prg == program.original || bak == program.original) << "the original text is lost";
     // A stale file that could not be deleted is left as it was: the work
@@ -75,7 +72,7 @@ void check_outcome(const isolated_run& one, const call_fault& fault, const scree
         return;
     }
     // A stale backup that could not be deleted makes the first rename fail.
-    const int error = bak == stale_backup ? dos_error::file_already_exists : fault.error;
+    const dos_error error = bak == stale_backup ? dos_error::file_already_exists : fault.error;
     EXPECT_EQ(text_at(shown, 12, 22), "Conversion of ORDERS.PRG failed: " + std::string(dos_error_name(error)))
         << dump(shown);
     std::vector<std::string> told;
@@ -97,17 +94,13 @@ TEST(reliability_commit, every_failing_call_keeps_the_original_and_says_what_hap
         const std::size_t calls = clean_calls(fault.kind);
         for (std::size_t n = 1; n <= calls; ++n) {
             SCOPED_TRACE(std::string(fault.name) + " call " + std::to_string(n) + " of " + std::to_string(calls));
-            isolated_run one;
-            failing_file_system files(one.disk);
+            converter_run one;
+            auto files = fake_file_system::passing_to(one.disk);
             files.fail_call(n, fault.error, fault.kind);
             // Only the open of the program file brings the name question back.
             const bool asked_twice = fault.kind == fs_call::open_for_reading && n == 1;
             prepare(one, asked_twice);
-            try {
-                EXPECT_EQ(one.run(files), 0);
-            } catch (const keys_exhausted&) {
-                ADD_FAILURE() << "the run asked for more keys than a conversion needs\n" << dump(one.display);
-            }
+            EXPECT_EQ(one.run(files), 0);
             EXPECT_TRUE(files.has_failed());
             // The key after the type key: the failure report, or the next question.
             check_outcome(one, fault, one.at_key(asked_twice ? 15 : 8));

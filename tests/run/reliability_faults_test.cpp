@@ -12,7 +12,8 @@
 #include <fstream>
 #include <vector>
 
-#include "tests/run/reliability_harness.h"
+#include "tests/run/program_texts.h"
+#include "tests/support/fake_file_system.h"
 
 namespace korvat::testing {
 namespace {
@@ -22,12 +23,7 @@ const sample_program small = update_program(200);
 // Where the failure report stands when the key after the type key is taken.
 constexpr std::size_t report_key = 8;
 
-void convert_orders_once(isolated_run& one) {
-    one.keys.type_line("ORDERS");
-    one.keys.type("u");
-    one.keys.press(key_enter);  // ends the failure report
-    one.keys.type_line("n");
-}
+void convert_orders_once(converter_run& one) { type_one_conversion_ending_a_report(one.keys, "ORDERS", "u"); }
 
 // The report's rows: the failure at 12, where the texts are at 14 and 15.
 void expect_report(const screen& shown, const std::vector<std::string>& lines) {
@@ -60,12 +56,12 @@ TEST(reliability_faults, program_file_that_cannot_be_read_is_asked_for_again) {
     };
     for (const unreadable& c : cases) {
         SCOPED_TRACE(c.what);
-        isolated_run one;
+        converter_run one;
         c.make(one.dir / "ORDERS.PRG");
         const std::string before = one.dir.listing();
         one.keys.type_line("ORDERS");
         // Waiting at the name question again, or for the key that ends the report.
-        EXPECT_THROW(one.run(), keys_exhausted);
+        EXPECT_TRUE(one.waits_for_a_key());
         EXPECT_EQ(one.dir.listing(), before);
         EXPECT_EQ(text_at(one.display, 13, 25), c.report) << dump(one.display);
         if (*c.report == '\0') {
@@ -77,11 +73,11 @@ TEST(reliability_faults, program_file_that_cannot_be_read_is_asked_for_again) {
 
 TEST(reliability_faults, program_file_without_read_permission_is_asked_for_again) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its permissions say";
-    isolated_run one;
+    converter_run one;
     one.dir.write_file("ORDERS.PRG", small.original);
     ASSERT_EQ(chmod((one.dir / "ORDERS.PRG").c_str(), 0200), 0);
     one.keys.type_line("ORDERS");
-    EXPECT_THROW(one.run(), keys_exhausted);
+    EXPECT_TRUE(one.waits_for_a_key());
     EXPECT_EQ(one.dir.listing(), "ORDERS.PRG\n");
     EXPECT_EQ(text_at(one.display, 13), "") << dump(one.display);
 }
@@ -105,7 +101,7 @@ TEST(reliability_faults, directory_in_place_of_a_file_to_create) {
     };
     for (const taken& c : cases) {
         SCOPED_TRACE(c.name);
-        isolated_run one;
+        converter_run one;
         one.dir.write_file("ORDERS.PRG", small.original);
         std::filesystem::create_directory(one.dir / c.name);
         one.dir.write_file(std::string(c.name) + "/KEEP.TXT", "keep me");
@@ -123,38 +119,12 @@ TEST(reliability_faults, directory_in_place_of_a_file_to_create) {
     }
 }
 
-// Creates a file under a rename's new name just before the rename, as
-// another program might between the deletion of the stale files and the
-// commit.
-class intruding_file_system : public file_system {
-public:
-    intruding_file_system(file_system& inner, int before_rename, std::filesystem::path intruder)
-        : inner_(inner), before_rename_(before_rename), intruder_(std::move(intruder)) {}
-
-    int open_for_reading(std::string_view n, file_handle& h, std::string& d) override { return inner_.open_for_reading(n, h, d); }
-    int open_for_writing(std::string_view n, file_handle& h) override { return inner_.open_for_writing(n, h); }
-    int read(file_handle h, std::span<char> b, std::size_t& got) override { return inner_.read(h, b, got); }
-    int write(file_handle h, std::span<const char> b) override { return inner_.write(h, b); }
-    int sync(file_handle h) override { return inner_.sync(h); }
-    int close(file_handle h) override { return inner_.close(h); }
-    int remove(std::string_view n) override { return inner_.remove(n); }
-    int rename(std::string_view from, std::string_view to) override {
-        if (++renames_ == before_rename_) std::ofstream(intruder_, std::ios::binary) << "another program's text\r\n";
-        return inner_.rename(from, to);
-    }
-    int sync_directory(std::string_view n) override { return inner_.sync_directory(n); }
-    int check_no_case_twin(std::string_view n) override { return inner_.check_no_case_twin(n); }
-
-private:
-    file_system& inner_;
-    int before_rename_;
-    std::filesystem::path intruder_;
-    int renames_ = 0;
-};
-
 TEST(reliability_faults, file_appearing_under_a_new_name_is_never_replaced) {
+    // A file made under a rename's new name just before the rename, as
+    // another program might between the deletion of the stale files and
+    // the commit.
     struct intrusion {
-        int before_rename;
+        std::size_t before_rename;
         const char* intruder;  // spelt as the other program spells it
         std::vector<std::string> report;
         std::string program_file;  // ORDERS.PRG afterwards
@@ -176,9 +146,12 @@ TEST(reliability_faults, file_appearing_under_a_new_name_is_never_replaced) {
     };
     for (const intrusion& c : cases) {
         SCOPED_TRACE(std::string(c.intruder) + " before rename " + std::to_string(c.before_rename));
-        isolated_run one;
+        converter_run one;
         one.dir.write_file("ORDERS.PRG", small.original);
-        intruding_file_system files(one.disk, c.before_rename, one.dir / c.intruder);
+        auto files = fake_file_system::passing_to(one.disk);
+        files.before_call(c.before_rename, fs_call::rename, [&, intruder = one.dir / c.intruder] {
+            std::ofstream(intruder, std::ios::binary) << intruder_text;
+        });
         convert_orders_once(one);
 
         EXPECT_EQ(one.run(files), 0);
@@ -197,7 +170,7 @@ TEST(reliability_faults, file_appearing_under_a_new_name_is_never_replaced) {
 // on a full disk. The run goes in a child process so the limit and the
 // ignored SIGXFSZ stay there; the child sends the report's rows back.
 TEST(reliability_faults, file_size_limit_fails_the_write_and_keeps_the_original) {
-    isolated_run one;
+    converter_run one;
     const sample_program large = update_program(std::size_t{3} << 20);
     one.dir.write_file("ORDERS.PRG", large.original);
     convert_orders_once(one);

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "tests/run/reliability_harness.h"
+#include "tests/run/program_texts.h"
 
 namespace korvat::testing {
 namespace {
@@ -69,11 +69,9 @@ TEST(reliability_input, files_that_are_not_program_text_convert_without_harm) {
             for (std::string_view pattern : {"PROCEDURE ", "set filter", ".ndx", "procedure ", "do "})
                 ASSERT_EQ(noise.find(pattern), std::string::npos) << pattern;
         }
-        isolated_run one;
+        converter_run one;
         one.dir.write_file("ORDERS.PRG", c.original);
-        one.keys.type_line("ORDERS");
-        one.keys.type("u");
-        one.keys.type_line("n");
+        type_one_conversion(one.keys, "ORDERS", "u");
 
         EXPECT_EQ(one.run(), 0);
 
@@ -91,11 +89,11 @@ TEST(reliability_input, names_with_refused_characters_open_nothing) {
     for (char c : refused) {
         const std::string name = std::string("OR") + c + "D";
         SCOPED_TRACE(name);
-        isolated_run one;
+        converter_run one;
         one.dir.write_file(name + ".PRG", "PROCEDURE ORD\r\n");
         const std::string before = one.dir.listing();
         one.keys.type_line(name);
-        EXPECT_THROW(one.run(), keys_exhausted);  // the name question, asked again
+        EXPECT_TRUE(one.waits_for_a_key());  // the name question, asked again
         EXPECT_EQ(one.dir.listing(), before);
         EXPECT_EQ(one.file(name + ".PRG"), "PROCEDURE ORD\r\n");
         EXPECT_EQ(text_at(one.display, 13), "") << dump(one.display);
@@ -103,10 +101,10 @@ TEST(reliability_input, names_with_refused_characters_open_nothing) {
             << dump(one.display);
     }
     // A comma cuts the answer in two, which the line input itself refuses.
-    isolated_run one;
+    converter_run one;
     one.dir.write_file("OR,D.PRG", "PROCEDURE ORD\r\n");
     one.keys.type_line("OR,D");
-    EXPECT_THROW(one.run(), keys_exhausted);
+    EXPECT_TRUE(one.waits_for_a_key());
     EXPECT_EQ(one.dir.listing(), "OR,D.PRG\n");
     EXPECT_EQ(text_at(one.display, 12), "Redo from start") << dump(one.display);
 }
@@ -118,7 +116,7 @@ std::string high_bytes(std::size_t size) {
 }
 
 TEST(reliability_input, long_answers_of_high_bytes_are_refused_quietly) {
-    isolated_run one;
+    converter_run one;
     const std::string menu = crlf({"do case", "   if file('CUSTINQ.PRG')", "      set procedure to CUSTINQ",
                                    "      do CUSTINQ", "enddo"});
     one.dir.write_file("MENU.PRG", menu);
@@ -142,12 +140,10 @@ TEST(reliability_input, long_answers_of_high_bytes_are_refused_quietly) {
 
 // Code page 437 bytes in a typed name reach the disk as UTF-8.
 TEST(reliability_input, name_of_high_bytes_finds_its_utf8_file) {
-    isolated_run one;
+    converter_run one;
     const std::string original = crlf({"PROCEDURE \x80\x81\x82\x83", "   do addrec"});
     one.dir.write_file("\xc3\x87\xc3\xbc\xc3\xa9\xc3\xa2.PRG", original);  // Çüéâ
-    one.keys.type_line("\x80\x81\x82\x83");
-    one.keys.type("u");
-    one.keys.type_line("n");
+    type_one_conversion(one.keys, "\x80\x81\x82\x83", "u");
 
     EXPECT_EQ(one.run(), 0);
 

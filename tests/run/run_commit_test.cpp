@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include "tests/run/run_test_fixture.h"
+#include "tests/support/run_fixture.h"
 
 namespace korvat::testing {
 namespace {
@@ -57,9 +57,7 @@ TEST_F(run_test, read_only_stale_work_file_fails_the_conversion_and_keeps_it) {
 
 TEST_F(run_test, normal_commit_shows_completion_and_leaves_no_work_file) {
     dir.write_file("ORDERS.PRG", original);
-    keys.type_line("ORDERS");
-    keys.type("u");
-    keys.type_line("n");
+    type_one_conversion(keys, "ORDERS", "u");
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(dir.listing(), "ORDERS.BAK\nORDERS.PRG\n");
     EXPECT_EQ(dir.read_file("ORDERS.PRG"), converted);

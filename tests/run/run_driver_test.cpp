@@ -1,7 +1,7 @@
 // Whole runs of the converter: the dialogue, its texts and positions, and
 // the files each run leaves behind.
 
-#include "tests/run/run_test_fixture.h"
+#include "tests/support/run_fixture.h"
 
 namespace korvat::testing {
 namespace {
@@ -96,9 +96,7 @@ TEST_F(run_test, reports_a_missing_program_and_asks_again) {
 TEST_F(run_test, refused_names_and_empty_answers_ask_again_without_a_report) {
     dir.write_file("ORDERS.PRG", plain);
     for (const char* name : {"ORDERSXYZ", "OR.D", "", "a<b", "A:ORDERS"}) keys.type_line(name);
-    keys.type_line("orders");
-    keys.type("r");
-    keys.type_line("n");
+    type_one_conversion(keys, "orders", "r");
 
     EXPECT_EQ(run(), 0);
 
@@ -151,9 +149,7 @@ TEST_F(run_test, more_files_answer_is_compared_whole_after_trimming) {
 
 TEST_F(run_test, an_empty_program_converts_to_an_empty_file) {
     dir.write_file("EMPTY.PRG", "");
-    keys.type_line("empty");
-    keys.type("u");
-    keys.type_line("n");
+    type_one_conversion(keys, "empty", "u");
 
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(dir.read_file("EMPTY.PRG"), "");
@@ -163,9 +159,7 @@ TEST_F(run_test, an_empty_program_converts_to_an_empty_file) {
 
 TEST_F(run_test, lower_case_file_keeps_its_name_beside_a_capital_backup) {
     dir.write_file("orders.prg", plain);
-    keys.type_line("Orders");
-    keys.type("u");
-    keys.type_line("n");
+    type_one_conversion(keys, "Orders", "u");
 
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(dir.listing(), "ORDERS.BAK\norders.prg\n");
@@ -204,9 +198,7 @@ TEST_F(run_test, ctrl_c_at_a_question_ends_the_run_with_status_zero) {
 
 TEST_F(run_test, earlier_release_cuts_the_typed_name_to_six) {
     dir.write_file("ORDERS.PRG", crlf({"PROCEDURE ORDERS", "   do add"}));
-    keys.type_line("ORDERSUM");
-    keys.type("u");
-    keys.type_line("n");
+    type_one_conversion(keys, "ORDERSUM", "u");
 
     EXPECT_EQ(run(korvat1_profile), 0);
 

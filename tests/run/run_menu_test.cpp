@@ -1,7 +1,7 @@
 // A Menu program through the whole run: the question per called program,
 // answered on the screen, and the converted blocks in the file.
 
-#include "tests/run/run_test_fixture.h"
+#include "tests/support/run_fixture.h"
 
 namespace korvat::testing {
 namespace {

@@ -1,43 +1,13 @@
 #pragma once
-// One whole run of a converter in a directory of its own, for the fault
-// tests that make many runs in one test: each case gets fresh files, a
-// fresh screen and a fresh script.
+// Program texts for the tests that make large runs: an Update program of
+// any size with its conversion, and a comparison that suits large texts.
 
 #include <string>
 #include <string_view>
 
-#include "tests/run/run_test_fixture.h"
+#include "tests/support/run_fixture.h"
 
 namespace korvat::testing {
-
-inline constexpr std::string_view missing = "<missing>";
-
-struct isolated_run {
-    isolated_run() { keys.watch(display); }
-
-    int run(file_system& through, const conversion_profile& profile = korvat_profile) {
-        return run_conversions(con, through, profile, fixed_time);
-    }
-    int run() { return run(disk); }
-
-    // The file's bytes, or <missing>.
-    std::string file(std::string_view name) const {
-        return dir.exists(name) ? dir.read_file(name) : std::string(missing);
-    }
-
-    // The screen when the n-th key (from 0) was taken; the last screen when
-    // fewer keys were taken.
-    const screen& at_key(std::size_t n) const {
-        return n < keys.snapshots().size() ? keys.snapshots()[n] : display;
-    }
-
-    temp_dir dir;
-    working_directory inside{dir.path()};
-    screen display;
-    scripted_keys keys;
-    console con{display, keys};
-    posix_file_system disk;
-};
 
 // Compares texts of any size without the quadratic diff of EXPECT_EQ: on
 // a mismatch it tells the sizes and the first byte that differs.
