@@ -81,10 +81,25 @@ std::string_view program_reader::plain_lines() {
 
 void program_reader::skip_plain_lines(std::size_t length) { position_ += length; }
 
+// A line among the plain lines ends at its first CR, which an LF follows,
+// and holds no byte that read_line would drop or keep apart: the search for
+// the other stop bytes can be left out.
+void program_reader::take_plain_line(std::string& line) {
+    const char* start = buffer_.get() + position_;
+    const std::size_t length =
+        static_cast<std::size_t>(static_cast<const char*>(std::memchr(start, carriage_return_byte, plain_end_ - position_)) - start);
+    line.assign(start, length);
+    position_ += length + 2;
+}
+
 int program_reader::read_line(std::string& line) {
     const int earlier_error = read_error_;
     auto failure_of_this_call = [&] { return read_error_ != earlier_error ? read_error_ : 0; };
     if (ended()) return failure_of_this_call() ? failure_of_this_call() : dos_error::input_past_end;
+    if (plain_searched_ && position_ < plain_end_) {
+        take_plain_line(line);
+        return 0;
+    }
     line.clear();
     bool after_line_feed = false;  // the byte taken last was an LF of this line
     for (;;) {
