@@ -71,9 +71,11 @@ std::string_view program_reader::plain_lines() {
     if (at_end_ || position_ == filled_) return {};
     if (!plain_searched_ || plain_end_ < position_) {
         const std::string_view rest(buffer_.get() + position_, filled_ - position_);
-        const std::size_t odd = first_odd_byte(rest);
-        const std::size_t last_line_feed = odd == 0 ? std::string_view::npos : rest.rfind(line_feed_byte, odd - 1);
-        plain_end_ = position_ + (last_line_feed == std::string_view::npos ? 0 : last_line_feed + 1);
+        // memrchr, vectorised, where rfind goes a byte at a time: with CR
+        // line ends this search is made for every line.
+        const void* last_line_feed = ::memrchr(rest.data(), line_feed_byte, first_odd_byte(rest));
+        plain_end_ = last_line_feed ? static_cast<std::size_t>(static_cast<const char*>(last_line_feed) - buffer_.get()) + 1
+                                    : position_;
         plain_searched_ = true;
     }
     return {buffer_.get() + position_, plain_end_ - position_};
