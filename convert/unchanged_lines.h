@@ -15,8 +15,8 @@ namespace korvat {
 // Where the line that holds at begins. memrchr, which the C library
 // vectorises, where string_view::rfind looks at a byte at a time.
 inline std::size_t start_of_line_at(std::string_view lines, std::size_t at) {
-    const void* line_feed_before = ::memrchr(lines.data(), '\n', at);
-    return line_feed_before ? static_cast<std::size_t>(static_cast<const char*>(line_feed_before) - lines.data()) + 1 : 0;
+    const auto* line_feed_before = static_cast<const char*>(::memrchr(lines.data(), '\n', at));
+    return line_feed_before ? static_cast<std::size_t>(line_feed_before + 1 - lines.data()) : 0;
 }
 
 // The length of the lines before the first one for which may_change(line

@@ -73,9 +73,9 @@ std::string_view program_reader::plain_lines() {
         const std::string_view rest(buffer_.get() + position_, filled_ - position_);
         // memrchr, vectorised, where rfind goes a byte at a time: with CR
         // line ends this search is made for every line.
-        const void* last_line_feed = ::memrchr(rest.data(), line_feed_byte, first_odd_byte(rest));
-        plain_end_ = last_line_feed ? static_cast<std::size_t>(static_cast<const char*>(last_line_feed) - buffer_.get()) + 1
-                                    : position_;
+        const std::size_t odd = first_odd_byte(rest);
+        const auto* last_line_feed = static_cast<const char*>(::memrchr(rest.data(), line_feed_byte, odd));
+        plain_end_ = last_line_feed ? static_cast<std::size_t>(last_line_feed + 1 - buffer_.get()) : position_;
         plain_searched_ = true;
     }
     return {buffer_.get() + position_, plain_end_ - position_};
@@ -88,10 +88,9 @@ void program_reader::skip_plain_lines(std::size_t length) { position_ += length;
 // the other stop bytes can be left out.
 void program_reader::take_plain_line(std::string& line) {
     const char* start = buffer_.get() + position_;
-    const std::size_t length =
-        static_cast<std::size_t>(static_cast<const char*>(std::memchr(start, carriage_return_byte, plain_end_ - position_)) - start);
-    line.assign(start, length);
-    position_ += length + 2;
+    const auto* line_end = static_cast<const char*>(std::memchr(start, carriage_return_byte, plain_end_ - position_));
+    line.assign(start, line_end);
+    position_ += static_cast<std::size_t>(line_end - start) + 2;  // past the CR LF
 }
 
 int program_reader::read_line(std::string& line) {
