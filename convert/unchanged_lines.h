@@ -5,11 +5,19 @@
 // hold neither.
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "convert/pair_search.h"
 
 namespace korvat {
+
+// Where the line that holds at begins. memrchr, which the C library
+// vectorises, where string_view::rfind looks at a byte at a time.
+inline std::size_t start_of_line_at(std::string_view lines, std::size_t at) {
+    const auto* line_feed_before = static_cast<const char*>(::memrchr(lines.data(), '\n', at));
+    return line_feed_before ? static_cast<std::size_t>(line_feed_before + 1 - lines.data()) : 0;
+}
 
 // The length of the lines before the first one for which may_change(line
 // without its CR LF) is true; the whole text when there is none.
@@ -18,8 +26,7 @@ std::size_t unchanged_lines_length(std::string_view lines, const pair_search<cou
     constexpr std::size_t npos = std::string_view::npos;
     std::size_t from = 0;
     for (std::size_t at = anchors.find_in(lines, from); at != npos; at = anchors.find_in(lines, from)) {
-        const std::size_t line_feed_before = lines.rfind('\n', at);
-        const std::size_t start = line_feed_before == npos ? 0 : line_feed_before + 1;
+        const std::size_t start = start_of_line_at(lines, at);
         const std::size_t end = lines.find('\n', at) + 1;
         if (may_change(lines.substr(start, end - start - 2))) return start;
         from = end;
@@ -33,8 +40,7 @@ template <std::size_t count>
 std::size_t lines_without_pairs(std::string_view lines, const pair_search<count>& anchors) {
     const std::size_t at = anchors.find_in(lines, 0);
     if (at == std::string_view::npos) return lines.size();
-    const std::size_t line_feed_before = lines.rfind('\n', at);
-    return line_feed_before == std::string_view::npos ? 0 : line_feed_before + 1;
+    return start_of_line_at(lines, at);
 }
 
 }  // namespace korvat

@@ -27,27 +27,34 @@ std::size_t first_odd_byte_from(std::string_view text, std::size_t at, bool afte
 }  // namespace
 
 #if defined(__SSE2__)
-// 16 bytes at a time: a byte is an LF exactly where the byte before it is
-// a CR. Kept by hand because it passes the text once for all four bytes; a
-// search with memchr takes a call per line (engine_bench rows
-// odd_byte_scan/0 against odd_byte_scan/1).
+// A byte is odd where it is a NUL or 1Ah, or where "is an LF" differs from
+// "the byte before is a CR": each 16 bytes are compared with the 16 that
+// start one byte earlier, so all four bytes are found with one mask. Kept
+// by hand because it passes the text once for all four bytes; a search
+// with memchr takes a call per line (engine_bench rows odd_byte_scan/0
+// against odd_byte_scan/1).
 std::size_t first_odd_byte(std::string_view text) {
     constexpr std::size_t block = 16;
-    unsigned carried_cr = 0;  // 1 when the byte before at is a CR
-    std::size_t at = 0;
-    for (; at + block <= text.size(); at += block) {
+    if (text.empty()) return 0;
+    // The first byte has no byte before it in the text: it is looked at alone.
+    if (text[0] == '\0' || text[0] == end_of_text_byte || text[0] == line_feed_byte) return 0;
+    const __m128i nul = _mm_setzero_si128();
+    const __m128i end_of_text = _mm_set1_epi8(end_of_text_byte);
+    const __m128i line_feed = _mm_set1_epi8(line_feed_byte);
+    const __m128i carriage_return = _mm_set1_epi8(carriage_return_byte);
+    auto odd_places = [&](std::size_t at) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        auto places_of = [&](char value) {
-            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(value))));
-        };
-        const unsigned carriage_returns = places_of(carriage_return_byte);
-        const unsigned after_carriage_returns = ((carriage_returns << 1) | carried_cr) & 0xFFFFu;
-        const unsigned odd = places_of('\0') | places_of(end_of_text_byte) |
-                             (places_of(line_feed_byte) ^ after_carriage_returns);
-        if (odd != 0) return at + static_cast<unsigned>(__builtin_ctz(odd));
-        carried_cr = carriage_returns >> (block - 1);
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at - 1));
+        const __m128i stray = _mm_or_si128(_mm_cmpeq_epi8(bytes, nul), _mm_cmpeq_epi8(bytes, end_of_text));
+        const __m128i unpaired =
+            _mm_xor_si128(_mm_cmpeq_epi8(bytes, line_feed), _mm_cmpeq_epi8(before, carriage_return));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(stray, unpaired)));
+    };
+    std::size_t at = 1;
+    for (; at + block <= text.size(); at += block) {
+        if (const unsigned odd = odd_places(at)) return at + static_cast<unsigned>(__builtin_ctz(odd));
     }
-    return first_odd_byte_from(text, at, carried_cr != 0);
+    return first_odd_byte_from(text, at, text[at - 1] == carriage_return_byte);
 }
 #else
 std::size_t first_odd_byte(std::string_view text) { return first_odd_byte_from(text, 0, false); }

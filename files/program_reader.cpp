@@ -71,9 +71,11 @@ std::string_view program_reader::plain_lines() {
     if (at_end_ || position_ == filled_) return {};
     if (!plain_searched_ || plain_end_ < position_) {
         const std::string_view rest(buffer_.get() + position_, filled_ - position_);
+        // memrchr, vectorised, where rfind goes a byte at a time: with CR
+        // line ends this search is made for every line.
         const std::size_t odd = first_odd_byte(rest);
-        const std::size_t last_line_feed = odd == 0 ? std::string_view::npos : rest.rfind(line_feed_byte, odd - 1);
-        plain_end_ = position_ + (last_line_feed == std::string_view::npos ? 0 : last_line_feed + 1);
+        const auto* last_line_feed = static_cast<const char*>(::memrchr(rest.data(), line_feed_byte, odd));
+        plain_end_ = last_line_feed ? static_cast<std::size_t>(last_line_feed + 1 - buffer_.get()) : position_;
         plain_searched_ = true;
     }
     return {buffer_.get() + position_, plain_end_ - position_};
@@ -81,10 +83,24 @@ std::string_view program_reader::plain_lines() {
 
 void program_reader::skip_plain_lines(std::size_t length) { position_ += length; }
 
+// A line among the plain lines ends at its first CR, which an LF follows,
+// and holds no byte that read_line would drop or keep apart: the search for
+// the other stop bytes can be left out.
+void program_reader::take_plain_line(std::string& line) {
+    const char* start = buffer_.get() + position_;
+    const auto* line_end = static_cast<const char*>(std::memchr(start, carriage_return_byte, plain_end_ - position_));
+    line.assign(start, line_end);
+    position_ += static_cast<std::size_t>(line_end - start) + 2;  // past the CR LF
+}
+
 dos_error program_reader::read_line(std::string& line) {
     const dos_error earlier_error = read_error_;
     auto failure_of_this_call = [&] { return read_error_ != earlier_error ? read_error_ : dos_error::none; };
     if (ended()) return failed(failure_of_this_call()) ? failure_of_this_call() : dos_error::input_past_end;
+    if (plain_searched_ && position_ < plain_end_) {
+        take_plain_line(line);
+        return dos_error::none;
+    }
     line.clear();
     bool after_line_feed = false;  // the byte taken last was an LF of this line
     for (;;) {

@@ -52,6 +52,7 @@ private:
     bool fill();
     std::size_t next_stop();
     void skip_line_feed();
+    void take_plain_line(std::string& line);
 
     file_system& files_;
     file_handle handle_;

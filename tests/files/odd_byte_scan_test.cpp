@@ -1,0 +1,60 @@
+// The scan that ends the reader's plain lines, against a byte-at-a-time
+// search at every length and alignment, with the bytes around the text
+// chosen so that reading past either end would change the answer.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "files/odd_byte_scan.h"
+
+namespace korvat::testing {
+namespace {
+
+std::size_t first_odd_byte_one_at_a_time(std::string_view text) {
+    bool after_carriage_return = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char byte = text[at];
+        if (byte == '\0' || byte == '\x1a' || (byte == '\n') != after_carriage_return) return at;
+        after_carriage_return = byte == '\r';
+    }
+    return text.size();
+}
+
+// Mostly plain lines, so that the first odd byte falls anywhere in a block,
+// at its edges or nowhere.
+std::string random_text(std::mt19937& random, std::size_t size) {
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::string text;
+    while (text.size() < size) {
+        const int roll = percent(random);
+        if (roll < 60)
+            text += 'a';
+        else if (roll < 90)
+            text += "\r\n";
+        else
+            text += std::string_view("\r\n\0\x1a", 4)[static_cast<std::size_t>(roll % 4)];
+    }
+    text.resize(size);
+    return text;
+}
+
+TEST(odd_byte_scan, finds_what_a_byte_at_a_time_search_finds_at_every_length_and_alignment) {
+    std::mt19937 random(1979);
+    for (std::size_t size = 0; size <= 70; ++size) {
+        for (int round = 0; round < 200; ++round) {
+            // A CR before the text would pair with a leading LF, an LF after
+            // it with a trailing CR: neither may be seen.
+            const std::size_t offset = static_cast<std::size_t>(round % 16);
+            const std::string around = std::string(offset, '\r') + random_text(random, size) + std::string("\n\0", 2);
+            const std::string_view text = std::string_view(around).substr(offset, size);
+            SCOPED_TRACE(::testing::Message() << "size " << size << " round " << round);
+            ASSERT_EQ(first_odd_byte(text), first_odd_byte_one_at_a_time(text));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace korvat::testing
