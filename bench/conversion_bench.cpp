@@ -18,6 +18,8 @@
 namespace korvat::bench {
 namespace {
 
+struct out_of_keys {};
+
 // Types its keys and then throws, so a dialogue that asks more than the
 // script holds ends the benchmark instead of hanging it.
 class typed_ahead_keys : public key_source {
@@ -32,7 +34,7 @@ public:
         return key;
     }
     void wait_for_key() override {
-        if (keys_.empty()) throw keys_exhausted{};
+        if (keys_.empty()) throw out_of_keys{};
     }
     void discard_keys() override { keys_.clear(); }
     void pause(std::chrono::milliseconds) override {}
@@ -105,7 +107,7 @@ void whole_conversion(benchmark::State& state) {
         int status = -1;
         try {
             status = run_conversions(con, files, korvat_profile, date_time{});
-        } catch (const keys_exhausted&) {
+        } catch (const out_of_keys&) {
             state.SkipWithError("the run asked more than the dialogue types");
             break;
         }

@@ -14,6 +14,9 @@
 
 namespace korvat::testing {
 
+// Thrown when the program waits for a key that the script does not have.
+struct keys_exhausted {};
+
 // Extended keys as the keyboard gives them: 0 and the scan code.
 std::string extended(unsigned char scan_code);
 inline const std::string key_up = extended(72), key_down = extended(80), key_left = extended(75),
