@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/line_editor.h"
 #include "console/screen.h"
 
@@ -18,7 +19,7 @@ std::vector<std::string> keys_of(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> keys;
     for (std::size_t i = 0; i < size; ++i) {
         if (data[i] == 0 && i + 1 < size)
-            keys.push_back(std::string{'\0', static_cast<char>(data[++i])});
+            keys.push_back(korvat::extended_key(data[++i]));
         else
             keys.emplace_back(1, static_cast<char>(data[i]));
     }
