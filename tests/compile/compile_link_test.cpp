@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/wrapped_program.h"
+#include "tests/support/crlf_lines.h"
 #include "tests/support/temp_dir.h"
 
 namespace korvat::testing {
@@ -132,13 +132,13 @@ command_result compile_and_link(const application_case& c, const fs::path& dir) 
 // The procedures a module declares, in capitals.
 std::vector<std::string> declared_procedures(const std::string& text) {
     std::vector<std::string> names;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
+    for (std::string_view text_line : crlf_lines(text)) {
+        std::string line(text_line);
         for (char& ch : line) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         std::size_t start = line.find_first_not_of(' ');
         if (start == std::string::npos || line.compare(start, 10, "PROCEDURE ") != 0) continue;
         start += 10;
-        names.push_back(line.substr(start, line.find_first_of(" \r", start) - start));
+        names.push_back(line.substr(start, line.find(' ', start) - start));
     }
     return names;
 }
