@@ -10,13 +10,11 @@
 #include "console/key_codes.h"
 #include "console/key_source.h"
 #include "console/screen.h"
+#include "tests/support/queued_keys.h"
 
 #include <vector>
 
 namespace korvat::testing {
-
-// Thrown when the program waits for a key that the script does not have.
-struct keys_exhausted {};
 
 inline const std::string key_up = extended_key(scan::up), key_down = extended_key(scan::down),
                          key_left = extended_key(scan::left), key_right = extended_key(scan::right),
