@@ -89,9 +89,8 @@ void copy_programs(const fs::path& from, const fs::path& to) {
     for (const std::string& name : programs_in(from)) fs::copy_file(from / (name + ".PRG"), to / (name + ".PRG"));
 }
 
-// The questions as their rows stand, from the first column.
+// The name question as its row stands, from the first column.
 const std::string name_question_row = "           " + name_question;
-const std::string more_question_row = "         " + more_files_question;
 
 void convert(const application_case& c, const conversion_run& run, const fs::path& dir) {
     wrapped_program program((bin_dir / c.program).string(), dir);
@@ -112,7 +111,7 @@ void convert(const application_case& c, const conversion_run& run, const fs::pat
             term.send_text(a.answer);
             term.send_keys({"Enter"});
         }
-        ASSERT_TRUE(term.wait_for_line(12, more_question_row)) << term.screen_text();
+        ASSERT_TRUE(term.wait_for_line(12, more_files_row)) << term.screen_text();
         term.send_text(i + 1 == run.modules.size() ? "N" : "Y");
         term.send_keys({"Enter"});
     }

@@ -21,6 +21,11 @@ inline const std::string more_files_question = "Are there any more PRG files to 
 // The type question is all on the screen once its last choice is.
 inline const std::string type_question_end = "U - Update program";
 
+// Row 12 while the more-files question waits for its answer. The question
+// of the file before stays on the row, answered, until the next file is
+// converted: only the row as a whole tells the new question from the old.
+inline const std::string more_files_row = std::string(9, ' ') + more_files_question;
+
 // The banner's top row: the box's corners and 78 light lines.
 inline std::string banner_top_edge() {
     std::string edge = "\u250c";
@@ -32,6 +37,14 @@ inline ::testing::AssertionResult shows(const tmux_session& term, std::string_vi
                                         std::chrono::milliseconds deadline = tmux_session::default_deadline) {
     if (term.wait_for_text(text, deadline)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "\"" << text << "\" did not come; the screen:\n" << term.screen_text();
+}
+
+// The line of the pane (1 to 25) holds exactly the text.
+inline ::testing::AssertionResult shows_line(const tmux_session& term, int line, std::string_view text,
+                                             std::chrono::milliseconds deadline = tmux_session::default_deadline) {
+    if (term.wait_for_line(line, text, deadline)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "line " << line << " did not become \"" << text << "\"; the screen:\n"
+                                         << term.screen_text();
 }
 
 // The name question: the name, then Enter.
@@ -64,7 +77,7 @@ inline ::testing::AssertionResult start_conversion(
 // The more-files question: the answer, then Enter.
 inline ::testing::AssertionResult answer_more_files(
     tmux_session& term, std::string_view answer, std::chrono::milliseconds deadline = tmux_session::default_deadline) {
-    ::testing::AssertionResult asked = shows(term, more_files_question, deadline);
+    ::testing::AssertionResult asked = shows_line(term, 12, more_files_row, deadline);
     if (!asked) return asked;
     term.send_text(answer);
     term.send_keys({"Enter"});
