@@ -54,17 +54,6 @@ const std::string& sample_program(char type) {
     return found->second;
 }
 
-std::vector<std::string> split_lines(std::string_view program) {
-    std::vector<std::string> lines;
-    while (!program.empty()) {
-        std::size_t end = program.find("\r\n");
-        if (end == std::string_view::npos) end = program.size();
-        lines.emplace_back(program.substr(0, end));
-        program.remove_prefix(std::min(program.size(), end + 2));
-    }
-    return lines;
-}
-
 void write_file(const std::string& name, std::string_view bytes) {
     enter_scratch_directory();
     std::ofstream out(name, std::ios::binary | std::ios::trunc);

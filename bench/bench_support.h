@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace korvat::bench {
 
@@ -22,9 +21,6 @@ void enter_scratch_directory();
 
 // The generated program of type U, I, R or M (made once, then kept).
 const std::string& sample_program(char type);
-
-// The lines of a program without their CR LF, as the reader gives them.
-std::vector<std::string> split_lines(std::string_view program);
 
 // Writes bytes to a file of the scratch directory; aborts on failure, since
 // a benchmark that silently measured nothing would mislead.

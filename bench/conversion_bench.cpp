@@ -6,40 +6,21 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <deque>
 #include <string>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "console/console.h"
 #include "console/screen.h"
 #include "files/posix_file_system.h"
 #include "run/run_driver.h"
+#include "tests/support/queued_keys.h"
 
 namespace korvat::bench {
 namespace {
 
-// Types its keys and then throws, so a dialogue that asks more than the
-// script holds ends the benchmark instead of hanging it.
-class typed_ahead_keys : public key_source {
-public:
-    explicit typed_ahead_keys(std::string_view keys) {
-        for (char key : keys) keys_.emplace_back(1, key);
-    }
-    std::string poll_key() override {
-        if (keys_.empty()) return {};
-        std::string key = std::move(keys_.front());
-        keys_.pop_front();
-        return key;
-    }
-    void wait_for_key() override {
-        if (keys_.empty()) throw keys_exhausted{};
-    }
-    void discard_keys() override { keys_.clear(); }
-    void pause(std::chrono::milliseconds) override {}
-
-private:
-    std::deque<std::string> keys_;
-};
+using korvat::testing::keys_exhausted;
+using korvat::testing::queued_keys;
 
 // The programs converted: the four types as generated, then two awkward
 // inputs, each an Update program, so that no case falls off a cliff unseen:
@@ -75,15 +56,19 @@ std::string program_of(std::size_t index) {
     return sample_program(conversion_cases[index].type);
 }
 
-// The name, the type, a Procedure for each program a menu calls, and no more files.
-std::string dialogue_for(std::string_view program, char type) {
+// The name, the type, a Procedure for each program a menu calls, and no
+// more files: each byte one key, typed ahead.
+std::vector<std::string> dialogue_for(std::string_view program, char type) {
     std::string dialogue = std::string(sample_stem) + "\r" + type;
     if (type == 'M') {
         for (std::size_t at = program.find("if file("); at != std::string_view::npos;
              at = program.find("if file(", at + 1))
             dialogue += "P\r";
     }
-    return dialogue + "N\r";
+    dialogue += "N\r";
+    std::vector<std::string> keys;
+    for (char key : dialogue) keys.emplace_back(1, key);
+    return keys;
 }
 
 // Puts the unconverted text back under the program's name for the next run.
@@ -96,10 +81,10 @@ void whole_conversion(benchmark::State& state) {
     const conversion_case& which = conversion_cases[state.range(0)];
     const std::string program = program_of(static_cast<std::size_t>(state.range(0)));
     write_file("ORDERS.PRG", program);
-    const std::string dialogue = dialogue_for(program, which.type);
+    const std::vector<std::string> dialogue = dialogue_for(program, which.type);
     for (auto _ : state) {
         screen display;
-        typed_ahead_keys keys(dialogue);
+        queued_keys keys(dialogue);
         console con(display, keys);
         posix_file_system files;
         int status = -1;

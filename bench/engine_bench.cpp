@@ -17,9 +17,12 @@
 #include "files/posix_file_system.h"
 #include "files/program_reader.h"
 #include "files/work_writer.h"
+#include "tests/support/crlf_lines.h"
 
 namespace korvat::bench {
 namespace {
+
+using korvat::testing::crlf_lines;
 
 constexpr std::size_t copy_buffer_size = std::size_t{1} << 20;
 
@@ -74,7 +77,7 @@ void program_reader_alone(benchmark::State& state) {
 BENCHMARK(program_reader_alone)->Arg(64 << 10)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void work_writer_alone(benchmark::State& state) {
-    const std::vector<std::string> lines = split_lines(sample_program('U'));
+    const std::vector<std::string_view> lines = crlf_lines(sample_program('U'));
     enter_scratch_directory();
     posix_file_system files;
     for (auto _ : state) {
@@ -84,7 +87,7 @@ void work_writer_alone(benchmark::State& state) {
         state.ResumeTiming();
         check(!failed(files.open_for_writing("WRITEDST.$$$", handle)), state, "open failed");
         work_writer writer(files, handle, static_cast<std::size_t>(state.range(0)));
-        for (const std::string& line : lines) writer.write_line(line);
+        for (std::string_view line : lines) writer.write_line(line);
         check(!failed(writer.flush()), state, "flush failed");
         check(!failed(files.close(handle)), state, "close failed");
     }
@@ -99,10 +102,10 @@ const rename_table& table_of(const rename_tables& tables, char type) {
 // What the rewriter benchmarks cost without the rewriting: each line copied
 // into the reused current line, as the reader hands it over.
 void line_copy_alone(benchmark::State& state) {
-    const std::vector<std::string> lines = split_lines(sample_program('U'));
+    const std::vector<std::string_view> lines = crlf_lines(sample_program('U'));
     std::string current;
     for (auto _ : state) {
-        for (const std::string& line : lines) {
+        for (std::string_view line : lines) {
             current.assign(line);
             benchmark::DoNotOptimize(current.data());
         }
@@ -115,13 +118,13 @@ BENCHMARK(line_copy_alone)->Unit(benchmark::kMillisecond);
 // hands it over; the extra lines of a filter block are counted, not written.
 void module_rewriter_alone(benchmark::State& state) {
     char type = "UIR"[state.range(0)];
-    const std::vector<std::string> lines = split_lines(sample_program(type));
+    const std::vector<std::string_view> lines = crlf_lines(sample_program(type));
     const rename_tables tables = build_rename_tables(sample_stem, korvat_profile);
     const rename_table& table = table_of(tables, type);
     std::string current;
     for (auto _ : state) {
         std::size_t extra = 0;
-        for (const std::string& line : lines) {
+        for (std::string_view line : lines) {
             current.assign(line);
             extra += rewrite_module_line(current, table, sample_stem).size();
             benchmark::DoNotOptimize(current.data());
@@ -136,7 +139,7 @@ BENCHMARK(module_rewriter_alone)->DenseRange(0, 2)->Unit(benchmark::kMillisecond
 // The menu rewriter over lines in memory, every called program a Procedure.
 class memory_menu_io : public menu_io {
 public:
-    explicit memory_menu_io(const std::vector<std::string>& lines) : lines_(lines) {}
+    explicit memory_menu_io(const std::vector<std::string_view>& lines) : lines_(lines) {}
 
     bool read_line(std::string& line) override {
         if (at_ == lines_.size()) return false;
@@ -149,13 +152,13 @@ public:
     std::size_t written() const { return written_; }
 
 private:
-    const std::vector<std::string>& lines_;
+    const std::vector<std::string_view>& lines_;
     std::size_t at_ = 0;
     std::size_t written_ = 0;
 };
 
 void menu_rewriter_alone(benchmark::State& state) {
-    const std::vector<std::string> lines = split_lines(sample_program('M'));
+    const std::vector<std::string_view> lines = crlf_lines(sample_program('M'));
     std::string current;
     for (auto _ : state) {
         memory_menu_io io(lines);

@@ -8,11 +8,8 @@ std::string console::poll_key() {
 }
 
 std::string console::wait_key() {
-    for (;;) {
-        std::string key = poll_key();
-        if (!key.empty()) return key;
-        keys_.wait_for_key();
-    }
+    display_.hide_cursor();
+    return next_key(keys_);
 }
 
 }  // namespace korvat

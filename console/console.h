@@ -36,13 +36,13 @@ public:
     // At once: "", one byte, or 0 and a scan code. The cursor is hidden.
     std::string poll_key();
 
-    // A loop of poll_key that sleeps between polls: the next key, whatever it is.
+    // The next key, whatever it is, sleeping until one comes. The cursor is hidden.
     std::string wait_key();
 
     // "? ", one edited line, one item taken from it; "Redo from start" for
     // anything but exactly one item. The cursor shows only while it waits for
     // a key (underline: overwrite, block: insert). Throws program_break on
-    // Ctrl-C after the break dialogue; keys_exhausted from a key source passes.
+    // Ctrl-C after the break dialogue; what a key source throws passes.
     std::string input_answer();
 
 private:

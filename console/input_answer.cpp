@@ -23,15 +23,6 @@ private:
     screen& display_;
 };
 
-// Sleeps in the key source between polls, never spins.
-std::string next_key(key_source& keys) {
-    for (;;) {
-        std::string key = keys.poll_key();
-        if (!key.empty()) return key;
-        keys.wait_for_key();
-    }
-}
-
 // "*Break*" behind the entry, then one key without echo; ends the program.
 [[noreturn]] void break_program(screen& display, key_source& keys, const entry_view& view,
                                 const line_entry& entry) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "console/key_codes.h"
 #include "text/cp437.h"
 
 namespace korvat {
@@ -14,20 +15,33 @@ namespace {
 constexpr unsigned char escape = 0x1B;
 constexpr std::size_t longest_parameters = 16;
 
-std::string extended(int scan_code) { return std::string{'\0', static_cast<char>(scan_code)}; }
-
 // The extended keys with their scan codes alone and with Shift, Ctrl, Alt.
 struct key_codes {
-    int normal, shift, ctrl, alt;
+    unsigned char normal, shift, ctrl, alt;
 };
 enum key_id { up, down, right, left, home, end, ins, del, page_up, page_down, f1 };
+
+// F1 to F12 by their number from 0, from the first codes of their run.
+constexpr key_codes function_key(int n) {
+    const int in_run = n < 10 ? n : n - 10;
+    const auto nth = [in_run](unsigned char first) { return static_cast<unsigned char>(first + in_run); };
+    if (n < 10) return {nth(scan::f1), nth(scan::shift_f1), nth(scan::ctrl_f1), nth(scan::alt_f1)};
+    return {nth(scan::f11), nth(scan::shift_f11), nth(scan::ctrl_f11), nth(scan::alt_f11)};
+}
+
 constexpr std::array<key_codes, f1 + 12> codes = {{
-    {72, 72, 141, 152}, {80, 80, 145, 160}, {77, 77, 116, 157}, {75, 75, 115, 155},
-    {71, 71, 119, 151}, {79, 79, 117, 159}, {82, 82, 146, 162}, {83, 83, 147, 163},
-    {73, 73, 132, 153}, {81, 81, 118, 161},
-    {59, 84, 94, 104}, {60, 85, 95, 105}, {61, 86, 96, 106}, {62, 87, 97, 107},
-    {63, 88, 98, 108}, {64, 89, 99, 109}, {65, 90, 100, 110}, {66, 91, 101, 111},
-    {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
+    {scan::up, scan::up, scan::ctrl_up, scan::alt_up},
+    {scan::down, scan::down, scan::ctrl_down, scan::alt_down},
+    {scan::right, scan::right, scan::ctrl_right, scan::alt_right},
+    {scan::left, scan::left, scan::ctrl_left, scan::alt_left},
+    {scan::home, scan::home, scan::ctrl_home, scan::alt_home},
+    {scan::end, scan::end, scan::ctrl_end, scan::alt_end},
+    {scan::ins, scan::ins, scan::ctrl_ins, scan::alt_ins},
+    {scan::del, scan::del, scan::ctrl_del, scan::alt_del},
+    {scan::page_up, scan::page_up, scan::ctrl_page_up, scan::alt_page_up},
+    {scan::page_down, scan::page_down, scan::ctrl_page_down, scan::alt_page_down},
+    function_key(0), function_key(1), function_key(2), function_key(3), function_key(4), function_key(5),
+    function_key(6), function_key(7), function_key(8), function_key(9), function_key(10), function_key(11),
 }};
 
 // xterm's modifier parameter m: m - 1 is Shift 1, Alt 2, Ctrl 4, Meta 8.
@@ -35,9 +49,9 @@ constexpr std::array<key_codes, f1 + 12> codes = {{
 std::string with_modifier(int key, int modifier) {
     const key_codes& c = codes[static_cast<std::size_t>(key)];
     int bits = modifier - 1;
-    if (bits & (2 | 8)) return extended(c.alt);
-    if (bits & 4) return extended(c.ctrl);
-    return extended((bits & 1) ? c.shift : c.normal);
+    if (bits & (2 | 8)) return extended_key(c.alt);
+    if (bits & 4) return extended_key(c.ctrl);
+    return extended_key((bits & 1) ? c.shift : c.normal);
 }
 
 // Keys ending in '~' by their first parameter. rxvt and the Linux console
@@ -113,7 +127,7 @@ std::string decode_letter(bool ss3, const std::vector<int>& n, unsigned char fin
     int modifier = n.empty() ? 1 : n.back();
     if (modifier == 0) modifier = 1;
     if (modifier > 16) return {};
-    if (!ss3 && final_byte == 'Z') return modifier == 1 ? extended(15) : std::string{};
+    if (!ss3 && final_byte == 'Z') return modifier == 1 ? extended_key(scan::shift_tab) : std::string{};
     // rxvt: CSI a-d are Shift-arrows, SS3 a-d Ctrl-arrows.
     if (final_byte >= 'a' && final_byte <= 'd') return with_modifier(up + (final_byte - 'a'), ss3 ? 5 : 2);
     auto key = letter_key(final_byte);
@@ -137,15 +151,12 @@ std::string decode_sequence(bool ss3, std::string_view parameters, unsigned char
 
 // Alt with a letter, digit, '-' or '='; the empty text for keys without one.
 std::string alt_key(unsigned char byte) {
-    static constexpr std::array<int, 26> letters = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                    36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                    31, 20, 22, 47, 17, 45, 21, 44};
-    if (byte >= 'a' && byte <= 'z') return extended(letters[byte - 'a']);
-    if (byte >= 'A' && byte <= 'Z') return extended(letters[byte - 'A']);
-    if (byte >= '1' && byte <= '9') return extended(120 + (byte - '1'));
-    if (byte == '0') return extended(129);
-    if (byte == '-') return extended(130);
-    if (byte == '=') return extended(131);
+    if (byte >= 'a' && byte <= 'z') return extended_key(scan::alt_letters[byte - 'a']);
+    if (byte >= 'A' && byte <= 'Z') return extended_key(scan::alt_letters[byte - 'A']);
+    if (byte >= '1' && byte <= '9') return extended_key(static_cast<unsigned char>(scan::alt_1 + (byte - '1')));
+    if (byte == '0') return extended_key(scan::alt_0);
+    if (byte == '-') return extended_key(scan::alt_minus);
+    if (byte == '=') return extended_key(scan::alt_equals);
     return {};
 }
 
@@ -172,7 +183,7 @@ void key_decoder::take_ground(unsigned char byte) {
     } else if (byte == 0x7F || byte == 0x08) {
         emit("\b");  // Backspace sends either, by terminal and setting
     } else if (byte == 0x00) {
-        emit(extended(3));  // Ctrl-@, as DOS reads Ctrl-2
+        emit(extended_key(scan::ctrl_2));  // Ctrl-@
     } else if (byte < 0x80) {
         emit(std::string(1, static_cast<char>(byte)));
     } else {
@@ -195,7 +206,7 @@ void key_decoder::take_escape(unsigned char byte) {
     } else if (byte >= 0x20 && byte <= 0x2F && byte != '-') {
         state_ = state::intermediate;
     } else if (byte == '\t') {
-        emit(extended(15));  // the Linux console's Shift-Tab
+        emit(extended_key(scan::shift_tab));  // the Linux console's Shift-Tab
     } else if (byte < 0x20 || byte == 0x7F) {
         emit("\x1b");
         take_ground(byte);

@@ -17,7 +17,7 @@ public:
 
     // Blocks, costing no CPU, until a key is waiting; consumes nothing.
     // The terminal draws the screen before it sleeps. A scripted source
-    // that has run out throws keys_exhausted instead of blocking.
+    // that has run out throws instead of blocking.
     virtual void wait_for_key() = 0;
 
     // Throws away every key typed so far.
@@ -35,8 +35,14 @@ public:
     virtual void refresh_if_due() {}
 };
 
-// Thrown by a scripted key source when the program waits for a key that the
-// script does not have.
-struct keys_exhausted {};
+// The next key, whatever it is: polls, and sleeps in wait_for_key between
+// polls, never spinning.
+inline std::string next_key(key_source& keys) {
+    for (;;) {
+        std::string key = keys.poll_key();
+        if (!key.empty()) return key;
+        keys.wait_for_key();
+    }
+}
 
 }  // namespace korvat

@@ -2,23 +2,17 @@
 
 #include <algorithm>
 
+#include "console/key_codes.h"
+
 namespace korvat {
 namespace {
-
-// Scan codes of the extended keys the editor knows.
-enum scan : unsigned char {
-    scan_home = 71, scan_up = 72, scan_page_up = 73, scan_left = 75, scan_right = 77,
-    scan_end = 79, scan_down = 80, scan_page_down = 81, scan_ins = 82, scan_del = 83,
-    scan_ctrl_left = 115, scan_ctrl_right = 116, scan_ctrl_end = 117, scan_ctrl_home = 119,
-};
 
 bool is_word_character(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// Alt with a letter: the scan codes of the rows Q-P, A-L and Z-M.
 bool is_alt_letter(unsigned char code) {
-    return (code >= 16 && code <= 25) || (code >= 30 && code <= 38) || (code >= 44 && code <= 50);
+    return std::find(scan::alt_letters.begin(), scan::alt_letters.end(), code) != scan::alt_letters.end();
 }
 
 // Writes the characters at the cursor in the entry's mode, or refuses them
@@ -42,11 +36,11 @@ key_outcome refused_unless(bool taken) { return taken ? key_outcome::edited : ke
 
 key_outcome apply_byte(line_entry& entry, unsigned char byte) {
     switch (byte) {
-        case 13: entry.insert_mode = false; return key_outcome::enter;
-        case 3: return key_outcome::interrupt;
-        case 8: case 127: delete_left(entry); return key_outcome::edited;
-        case 9: return refused_unless(type_tab(entry));
-        case 27: entry.insert_mode = false; erase_entry(entry); return key_outcome::edited;
+        case key_byte::enter: entry.insert_mode = false; return key_outcome::enter;
+        case key_byte::ctrl_c: return key_outcome::interrupt;
+        case key_byte::backspace: case key_byte::rubout: delete_left(entry); return key_outcome::edited;
+        case key_byte::tab: return refused_unless(type_tab(entry));
+        case key_byte::esc: entry.insert_mode = false; erase_entry(entry); return key_outcome::edited;
         default: break;
     }
     if (byte < 32) return key_outcome::ignored;
@@ -57,29 +51,29 @@ key_outcome apply_byte(line_entry& entry, unsigned char byte) {
 key_outcome apply_moving_key(line_entry& entry, unsigned char code) {
     entry.insert_mode = false;
     switch (code) {
-        case scan_left: move_left(entry); break;
-        case scan_right: return refused_unless(move_right(entry));
-        case scan_ctrl_left: word_left(entry); break;
-        case scan_ctrl_right: word_right(entry); break;
-        case scan_home: move_home(entry); break;
-        case scan_end: move_end(entry); break;
-        default: erase_to_end(entry); break;  // scan_ctrl_end
+        case scan::left: move_left(entry); break;
+        case scan::right: return refused_unless(move_right(entry));
+        case scan::ctrl_left: word_left(entry); break;
+        case scan::ctrl_right: word_right(entry); break;
+        case scan::home: move_home(entry); break;
+        case scan::end: move_end(entry); break;
+        default: erase_to_end(entry); break;  // scan::ctrl_end
     }
     return key_outcome::edited;
 }
 
 key_outcome apply_extended(line_entry& entry, unsigned char code) {
     switch (code) {
-        case scan_left: case scan_right: case scan_ctrl_left: case scan_ctrl_right:
-        case scan_home: case scan_end: case scan_ctrl_end:
+        case scan::left: case scan::right: case scan::ctrl_left: case scan::ctrl_right:
+        case scan::home: case scan::end: case scan::ctrl_end:
             return apply_moving_key(entry, code);
-        case scan_del: delete_under(entry); return key_outcome::edited;
-        case scan_ins: toggle_insert(entry); return key_outcome::edited;
-        case scan_up: case scan_down: case scan_page_up: case scan_page_down: case scan_ctrl_home:
+        case scan::del: delete_under(entry); return key_outcome::edited;
+        case scan::ins: toggle_insert(entry); return key_outcome::edited;
+        case scan::up: case scan::down: case scan::page_up: case scan::page_down: case scan::ctrl_home:
             return key_outcome::bell;
         default: break;
     }
-    // F1 to F10 (59 to 68), F11 and F12 (133, 134) and the rest pass unnoticed.
+    // The function keys and the rest pass unnoticed.
     return is_alt_letter(code) ? key_outcome::bell : key_outcome::ignored;
 }
 

@@ -2,38 +2,29 @@
 
 #include <algorithm>
 
+#include "console/terminal_sequences.h"
 #include "text/cp437.h"
-
-// The terminal sequences this program sends, all of them here:
-//   ESC [ r ; c H    cursor to row r, column c (CUP)
-//   ESC [ 0 m        normal colours (SGR 0)
-//   ESC [ 2 J        erase the whole display (ED 2)
-//   ESC [ K          erase to the end of the line (EL 0)
-//   ESC [ ? 25 l/h   hide / show the cursor (DECTCEM)
-//   ESC [ 3 SP q     blinking underline cursor: overwrite mode (DECSCUSR)
-//   ESC [ 1 SP q     blinking block cursor: insert mode (DECSCUSR)
-//   ESC [ 0 SP q     the terminal's own cursor shape (DECSCUSR)
-//   BEL              the bell
-// Glyphs go out as UTF-8.
 
 namespace korvat {
 
 namespace {
 
-constexpr std::string_view clear_all = "\x1b[0m\x1b[H\x1b[2J";
-constexpr std::string_view hide = "\x1b[?25l";
-constexpr std::string_view show = "\x1b[?25h";
+using sequence::append_cursor_position;
 
-std::string_view shape_sequence(cursor_shape shape) {
-    return shape == cursor_shape::block ? "\x1b[1 q" : "\x1b[3 q";
+void append_clear_all(std::string& out) {
+    out += sequence::normal_colours;
+    out += sequence::cursor_to_top_left;
+    out += sequence::erase_display;
 }
 
-void append_position(int row, int column, std::string& out) {
-    out += "\x1b[";
-    out += std::to_string(row);
-    out += ';';
-    out += std::to_string(column);
-    out += 'H';
+std::string_view shape_sequence(cursor_shape shape) {
+    return shape == cursor_shape::block ? sequence::block_cursor : sequence::underline_cursor;
+}
+
+// Visible, in the terminal's own shape.
+void append_restored_cursor(std::string& out) {
+    out += sequence::default_cursor_shape;
+    out += sequence::show_cursor;
 }
 
 bool blank(unsigned char byte) { return byte == ' ' || byte == 0; }
@@ -44,8 +35,8 @@ std::string renderer::frame(const screen& display, terminal_size size) {
     std::string out;
     if (too_small(size)) {
         if (!showing_notice_ || size.rows != notice_size_.rows || size.columns != notice_size_.columns) {
-            out += hide;
-            out += clear_all;
+            out += sequence::hide_cursor;
+            append_clear_all(out);
             out += notice(size);
             cursor_ = cursor_state::hidden;
             row_ = 0;
@@ -56,7 +47,7 @@ std::string renderer::frame(const screen& display, terminal_size size) {
     } else {
         showing_notice_ = false;
         if (full_) {
-            out += clear_all;
+            append_clear_all(out);
             drawn_.fill(' ');
             row_ = 1;
             column_ = 1;
@@ -67,7 +58,7 @@ std::string renderer::frame(const screen& display, terminal_size size) {
     }
     // A new screen model may count from zero again.
     if (display.bells() < bells_sent_) bells_sent_ = display.bells();
-    out.append(static_cast<std::size_t>(display.bells() - bells_sent_), '\a');
+    out.append(static_cast<std::size_t>(display.bells() - bells_sent_), sequence::bell);
     bells_sent_ = display.bells();
     return out;
 }
@@ -80,7 +71,7 @@ void renderer::draw_cells(const screen& display, std::string& out) {
             if (drawn == byte) continue;
             // The cursor would otherwise be seen running over the cells.
             if (cursor_ != cursor_state::hidden) {
-                out += hide;
+                out += sequence::hide_cursor;
                 cursor_ = cursor_state::hidden;
             }
             if (row_ != row || column_ != column) move_to(row, column, out);
@@ -95,7 +86,7 @@ void renderer::draw_cells(const screen& display, std::string& out) {
 
 void renderer::draw_cursor(const screen& display, std::string& out) {
     if (!display.cursor_visible()) {
-        if (cursor_ != cursor_state::hidden) out += hide;
+        if (cursor_ != cursor_state::hidden) out += sequence::hide_cursor;
         cursor_ = cursor_state::hidden;
         return;
     }
@@ -106,22 +97,22 @@ void renderer::draw_cursor(const screen& display, std::string& out) {
         shape_ = display.shape();
         shape_known_ = true;
     }
-    if (cursor_ != cursor_state::shown) out += show;
+    if (cursor_ != cursor_state::shown) out += sequence::show_cursor;
     cursor_ = cursor_state::shown;
 }
 
 void renderer::move_to(int row, int column, std::string& out) {
-    append_position(row, column, out);
+    append_cursor_position(row, column, out);
     row_ = row;
     column_ = column;
 }
 
 std::string renderer::leave(const screen& display, prompt_place place) const {
-    std::string out = "\x1b[0m";
+    std::string out(sequence::normal_colours);
     if (place == prompt_place::at_cursor && display.cursor_column() == 1) {
-        append_position(display.cursor_row(), 1, out);
-        out += "\x1b[K";
-        out += restore_cursor();
+        append_cursor_position(display.cursor_row(), 1, out);
+        out += sequence::erase_to_line_end;
+        append_restored_cursor(out);
         return out;
     }
     int last_text = 0;
@@ -131,16 +122,14 @@ std::string renderer::leave(const screen& display, prompt_place place) const {
     int cursor_line = display.cursor_column() == 1 ? display.cursor_row() - 1 : display.cursor_row();
     int last_row = std::max(last_text, cursor_line);
     if (last_row == 0) {
-        append_position(1, 1, out);
+        append_cursor_position(1, 1, out);
     } else {
-        append_position(last_row, 1, out);
-        out += "\r\n";  // scrolls the terminal when the last row is its bottom row
+        append_cursor_position(last_row, 1, out);
+        out += sequence::next_line;  // scrolls the terminal when the last row is its bottom row
     }
-    out += restore_cursor();
+    append_restored_cursor(out);
     return out;
 }
-
-std::string_view renderer::restore_cursor() { return "\x1b[0 q\x1b[?25h"; }
 
 std::string renderer::notice(terminal_size size) {
     std::string text = "Please make the window at least 80 columns wide and 25 rows high";

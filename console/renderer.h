@@ -48,10 +48,6 @@ public:
     // visible in the terminal's own shape.
     std::string leave(const screen& display, prompt_place place) const;
 
-    // Shows the cursor in the terminal's default shape; for exits that
-    // cannot build a frame.
-    static std::string_view restore_cursor();
-
     // The notice shown while the terminal is too small, cut to its width.
     static std::string notice(terminal_size size);
 

@@ -16,13 +16,7 @@ void screen::move_to_pending_wrap(int row) {
     column_ = screen_columns + 1;
 }
 
-void screen::set_cell(int row, int column, unsigned char byte) {
-    unsigned char& target = cells_[index(row, column)];
-    if (target != byte) {
-        target = byte;
-        ++generation_;
-    }
-}
+void screen::set_cell(int row, int column, unsigned char byte) { cells_[index(row, column)] = byte; }
 
 void screen::write_text(std::string_view text) {
     if (text.empty()) return;
@@ -68,7 +62,6 @@ void screen::scroll_up() {
     auto row_24_end = first + scroll_rows * screen_columns;
     std::copy(second_row, row_24_end, first);
     std::fill(row_24_end - screen_columns, row_24_end, ' ');
-    ++generation_;
 }
 
 void screen::tab() {

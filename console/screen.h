@@ -49,9 +49,6 @@ public:
     // Bells sounded so far; the renderer sends the ones it has not sent yet.
     std::uint64_t bells() const { return bells_; }
 
-    // Counts every change of a cell, so a renderer can skip an unchanged frame.
-    std::uint64_t generation() const { return generation_; }
-
 private:
     static std::size_t index(int row, int column) {
         return static_cast<std::size_t>((row - 1) * screen_columns + (column - 1));
@@ -67,7 +64,6 @@ private:
     bool cursor_visible_ = false;
     cursor_shape shape_ = cursor_shape::underline;
     std::uint64_t bells_ = 0;
-    std::uint64_t generation_ = 0;
 };
 
 }  // namespace korvat

@@ -16,9 +16,7 @@
 #include <stdexcept>
 #include <system_error>
 
-// Beyond the renderer's sequences the terminal sends:
-//   ESC [ ? 1036 s / h / r   save, set and restore xterm's metaSendsEscape,
-//                            so that Alt+x arrives as ESC x and not as x+128.
+#include "console/terminal_sequences.h"
 
 namespace korvat {
 
@@ -26,11 +24,31 @@ namespace {
 
 constexpr int input = STDIN_FILENO;
 constexpr int output = STDOUT_FILENO;
-constexpr std::string_view start_sequence = "\x1b[?1036s\x1b[?1036h";
-constexpr std::string_view end_sequence = "\x1b[?1036r";
+
+// Alt+x as ESC x from now on, the setting of before kept for the end.
+std::string start_sequence() {
+    return std::string(sequence::save_meta_sends_escape) + std::string(sequence::set_meta_sends_escape);
+}
+
 // For the exits that skip the destructor, and before a stop: below the
-// 80x25 area, whatever the screen showed, with the cursor back.
-constexpr char emergency_sequence[] = "\x1b[0m\x1b[25;1H\r\n\x1b[0 q\x1b[?25h\x1b[?1036r";
+// 80x25 area, whatever the screen showed, with the cursor back. Joined when
+// the program is compiled, since a signal handler may not build a string.
+constexpr std::array<std::string_view, 6> emergency_parts = {
+    sequence::normal_colours,       sequence::cursor_to_row_25, sequence::next_line,
+    sequence::default_cursor_shape, sequence::show_cursor,      sequence::restore_meta_sends_escape,
+};
+constexpr std::size_t emergency_size = [] {
+    std::size_t size = 0;
+    for (std::string_view part : emergency_parts) size += part.size();
+    return size;
+}();
+constexpr std::array<char, emergency_size> emergency_sequence = [] {
+    std::array<char, emergency_size> bytes{};
+    std::size_t at = 0;
+    for (std::string_view part : emergency_parts)
+        for (char byte : part) bytes[at++] = byte;
+    return bytes;
+}();
 
 // Every signal whose default action ends the process, but SIGKILL, which
 // cannot be caught, and SIGXFSZ, which is ignored (claim_signals). The
@@ -69,7 +87,7 @@ alignas(16) char alternate_stack[64 * 1024];
 void restore_now() {
     if (!saved.raw) return;
     saved.raw = 0;
-    ssize_t ignored = write(output, emergency_sequence, sizeof emergency_sequence - 1);
+    ssize_t ignored = write(output, emergency_sequence.data(), emergency_sequence.size());
     (void)ignored;
     tcsetattr(input, TCSADRAIN, &saved.original);
 }
@@ -254,7 +272,7 @@ terminal::terminal(const screen& display) : display_(display) {
     saved.owned = true;
     read_waiting(true);
     size_ = read_size();
-    send(start_sequence);
+    send(start_sequence());
     render();
 }
 
@@ -265,7 +283,7 @@ terminal::~terminal() {
     const auto place = std::uncaught_exceptions() > 0 ? renderer::prompt_place::below_text
                                                       : renderer::prompt_place::at_cursor;
     std::string last = renderer_.leave(display_, place);
-    last += end_sequence;
+    last += sequence::restore_meta_sends_escape;
     send(last);
     if (saved.raw) tcsetattr(input, TCSADRAIN, &saved.original);
     saved.raw = 0;
@@ -371,7 +389,7 @@ void terminal::check_events() {
         saved.continued = 0;
         wait_until_foreground();
         reenter_raw_mode();
-        send(start_sequence);
+        send(start_sequence());
         saved.resized = 1;  // the window may have changed while the program stood
     }
     if (!saved.resized) return;

@@ -1,6 +1,7 @@
 #include "files/dos_names.h"
 
 #include "text/cp437.h"
+#include "text/text_case.h"
 
 namespace korvat {
 
@@ -9,10 +10,6 @@ namespace {
 constexpr std::string_view refused_characters = "\"+,;<=>[]|:*?.";
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
-
-bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
-
-char to_upper(char c) { return is_lower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // One of base or extension: drop its padding, then check what is left.
 bool canonical_field(std::string_view field, std::size_t longest, std::string& out) {
@@ -27,7 +24,7 @@ bool canonical_field(std::string_view field, std::size_t longest, std::string& o
 
 bool all_capitals(std::string_view name) {
     for (char c : name) {
-        if (is_lower(c)) return false;
+        if (is_small_letter(c)) return false;
     }
     return true;
 }
@@ -55,7 +52,7 @@ bool canonical_dos_part(std::string_view part, std::string& canonical) {
 }
 
 dos_error parse_dos_name(std::string_view name, dos_path& path) {
-    if (name.size() >= 2 && name[1] == ':' && to_upper(name[0]) >= 'A' && to_upper(name[0]) <= 'Z')
+    if (name.size() >= 2 && name[1] == ':' && upper_case(name[0]) >= 'A' && upper_case(name[0]) <= 'Z')
         return dos_error::path_not_found;
     dos_path result;
     result.from_root = !name.empty() && is_separator(name.front());
@@ -116,7 +113,7 @@ std::string dos_spelling(std::string_view dos_part, std::string_view entry) {
 bool same_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (to_upper(a[i]) != to_upper(b[i])) return false;
+        if (upper_case(a[i]) != upper_case(b[i])) return false;
     }
     return true;
 }

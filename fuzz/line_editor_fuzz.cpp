@@ -4,13 +4,14 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/line_editor.h"
 #include "console/screen.h"
+#include "tests/support/queued_keys.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ std::vector<std::string> keys_of(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> keys;
     for (std::size_t i = 0; i < size; ++i) {
         if (data[i] == 0 && i + 1 < size)
-            keys.push_back(std::string{'\0', static_cast<char>(data[++i])});
+            keys.push_back(korvat::extended_key(data[++i]));
         else
             keys.emplace_back(1, static_cast<char>(data[i]));
     }
@@ -33,29 +34,18 @@ void check_screen(const korvat::screen& display) {
     if (display.row_text(25) != std::string(80, ' ')) std::abort();
 }
 
-struct out_of_keys {};
-
 // Checks the screen each time the editor takes a key.
-class checked_keys : public korvat::key_source {
+class checked_keys : public korvat::testing::queued_keys {
 public:
-    checked_keys(std::vector<std::string> keys, const korvat::screen& display)
-        : keys_(keys.begin(), keys.end()), display_(display) {}
+    checked_keys(const std::vector<std::string>& keys, const korvat::screen& display)
+        : queued_keys(keys), display_(display) {}
 
     std::string poll_key() override {
         check_screen(display_);
-        if (keys_.empty()) return {};
-        std::string key = std::move(keys_.front());
-        keys_.pop_front();
-        return key;
+        return queued_keys::poll_key();
     }
-    void wait_for_key() override {
-        if (keys_.empty()) throw out_of_keys{};
-    }
-    void discard_keys() override { keys_.clear(); }
-    void pause(std::chrono::milliseconds) override {}
 
 private:
-    std::deque<std::string> keys_;
     const korvat::screen& display_;
 };
 
@@ -86,7 +76,7 @@ void edit_on_screen(const std::vector<std::string>& keys) {
             if (display.cursor_visible()) std::abort();
             check_screen(display);
         }
-    } catch (const out_of_keys&) {
+    } catch (const korvat::testing::keys_exhausted&) {
     } catch (const korvat::program_break& stop) {
         if (stop.exit_status != 0) std::abort();
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/program_reader.h"
+#include "tests/support/crlf_lines.h"
 #include "tests/support/fake_file_system.h"
 
 namespace {
@@ -42,12 +43,8 @@ std::vector<std::string> reference_lines(std::string_view bytes) {
 bool take_run(korvat::program_reader& reader, std::vector<std::string>& lines) {
     const std::string_view run = reader.plain_lines();
     if (run.empty()) return false;
-    for (std::size_t at = 0; at < run.size();) {
-        const std::size_t end = run.find("\r\n", at);
-        if (end == std::string_view::npos) std::abort();  // a run holds whole lines only
-        lines.emplace_back(run.substr(at, end - at));
-        at = end + 2;
-    }
+    if (!run.ends_with("\r\n")) std::abort();  // a run holds whole lines only
+    for (std::string_view line : korvat::testing::crlf_lines(run)) lines.emplace_back(line);
     reader.skip_plain_lines(run.size());
     return true;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/crlf_lines.h"
+
 namespace korvat::fuzzing {
 
 // The bytes as lines split at LF, with every CR dropped, each ending in CR LF.
@@ -20,14 +22,14 @@ inline std::string as_plain_lines(std::string_view bytes) {
 }
 
 // Aborts unless unchanged_length is the length of the lines before the
-// first one that may_change says a rule touches.
+// first one that may_change says a rule touches. Every line of lines ends
+// in CR LF, as as_plain_lines makes them.
 template <typename predicate>
 void check_unchanged_run(std::string_view lines, std::size_t unchanged_length, predicate may_change) {
     std::size_t expected = 0;
-    while (expected < lines.size()) {
-        const std::size_t end = lines.find("\r\n", expected);
-        if (may_change(lines.substr(expected, end - expected))) break;
-        expected = end + 2;
+    for (std::string_view line : korvat::testing::crlf_lines(lines)) {
+        if (may_change(line)) break;
+        expected += line.size() + 2;
     }
     if (unchanged_length != expected) std::abort();
 }

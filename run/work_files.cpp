@@ -4,16 +4,10 @@
 
 #include "files/dos_error.h"
 #include "files/dos_names.h"
+#include "text/text_case.h"
 
 namespace korvat {
 namespace {
-
-std::string upper_cased(std::string_view text) {
-    std::string result(text);
-    for (char& c : result)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c & 0xDF);
-    return result;
-}
 
 // The drive and directories in front of the file name, separator included.
 std::string_view directory_part(std::string_view name) { return name.substr(0, file_part_start(name)); }

@@ -12,11 +12,12 @@
 #include <filesystem>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/converter_dialogue.h"
 #include "tests/e2e/wrapped_program.h"
+#include "tests/support/crlf_lines.h"
 #include "tests/support/temp_dir.h"
 
 namespace korvat::testing {
@@ -88,8 +89,8 @@ void copy_programs(const fs::path& from, const fs::path& to) {
     for (const std::string& name : programs_in(from)) fs::copy_file(from / (name + ".PRG"), to / (name + ".PRG"));
 }
 
-const std::string name_question = "           Please enter then name of your dBase program: ?";
-const std::string more_question = "         Are there any more PRG files to convert (Y/N)?: ?";
+// The name question as its row stands, from the first column.
+const std::string name_question_row = "           " + name_question;
 
 void convert(const application_case& c, const conversion_run& run, const fs::path& dir) {
     wrapped_program program((bin_dir / c.program).string(), dir);
@@ -97,11 +98,11 @@ void convert(const application_case& c, const conversion_run& run, const fs::pat
     for (std::size_t i = 0; i < run.modules.size(); ++i) {
         const module_name& module = run.modules[i];
         SCOPED_TRACE(module.name);
-        ASSERT_TRUE(term.wait_for_line(10, name_question)) << term.screen_text();
+        ASSERT_TRUE(term.wait_for_line(10, name_question_row)) << term.screen_text();
         term.send_text(module.name);
         term.send_keys({"Enter"});
         if (i == 0) {
-            ASSERT_TRUE(term.wait_for_text("Please enter the program type as follows:")) << term.screen_text();
+            ASSERT_TRUE(term.wait_for_text(type_question)) << term.screen_text();
             term.send_text(run.type_key);
         }
         for (const menu_answer& a : module.answers) {
@@ -110,7 +111,7 @@ void convert(const application_case& c, const conversion_run& run, const fs::pat
             term.send_text(a.answer);
             term.send_keys({"Enter"});
         }
-        ASSERT_TRUE(term.wait_for_line(12, more_question)) << term.screen_text();
+        ASSERT_TRUE(term.wait_for_line(12, more_files_row)) << term.screen_text();
         term.send_text(i + 1 == run.modules.size() ? "N" : "Y");
         term.send_keys({"Enter"});
     }
@@ -132,13 +133,13 @@ command_result compile_and_link(const application_case& c, const fs::path& dir) 
 // The procedures a module declares, in capitals.
 std::vector<std::string> declared_procedures(const std::string& text) {
     std::vector<std::string> names;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
+    for (std::string_view text_line : crlf_lines(text)) {
+        std::string line(text_line);
         for (char& ch : line) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         std::size_t start = line.find_first_not_of(' ');
         if (start == std::string::npos || line.compare(start, 10, "PROCEDURE ") != 0) continue;
         start += 10;
-        names.push_back(line.substr(start, line.find_first_of(" \r", start) - start));
+        names.push_back(line.substr(start, line.find(' ', start) - start));
     }
     return names;
 }

@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/scripted_keys.h"
+#include "console/key_codes.h"
 
 namespace korvat {
 namespace {
 
-using testing::extended;
 using keys = std::vector<std::string>;
 
 keys drain(key_decoder& decoder) {
@@ -38,118 +37,118 @@ std::string ss3(std::string_view rest) { return "\x1bO" + std::string(rest); }
 
 // One row per cell of the key table: what each terminal sends, what DOS reads.
 const sequence_case sequences[] = {
-    {"xterm", "Up", csi("A"), extended(72)},          {"xterm", "Up app", ss3("A"), extended(72)},
-    {"xterm", "Down", csi("B"), extended(80)},        {"xterm", "Down app", ss3("B"), extended(80)},
-    {"xterm", "Right", csi("C"), extended(77)},       {"xterm", "Right app", ss3("C"), extended(77)},
-    {"xterm", "Left", csi("D"), extended(75)},        {"xterm", "Left app", ss3("D"), extended(75)},
-    {"xterm", "Home", csi("H"), extended(71)},        {"xterm", "Home app", ss3("H"), extended(71)},
-    {"xterm", "Home pc-edit", csi("1~"), extended(71)},
-    {"xterm", "End", csi("F"), extended(79)},         {"xterm", "End app", ss3("F"), extended(79)},
-    {"xterm", "End pc-edit", csi("4~"), extended(79)},
-    {"xterm", "Insert", csi("2~"), extended(82)},     {"xterm", "Delete", csi("3~"), extended(83)},
-    {"xterm", "Page Up", csi("5~"), extended(73)},    {"xterm", "Page Down", csi("6~"), extended(81)},
-    {"xterm", "F1", ss3("P"), extended(59)},          {"xterm", "F1 old", csi("11~"), extended(59)},
-    {"xterm", "F2", ss3("Q"), extended(60)},          {"xterm", "F2 old", csi("12~"), extended(60)},
-    {"xterm", "F3", ss3("R"), extended(61)},          {"xterm", "F3 old", csi("13~"), extended(61)},
-    {"xterm", "F4", ss3("S"), extended(62)},          {"xterm", "F4 old", csi("14~"), extended(62)},
-    {"xterm", "F5", csi("15~"), extended(63)},        {"xterm", "F6", csi("17~"), extended(64)},
-    {"xterm", "F7", csi("18~"), extended(65)},        {"xterm", "F8", csi("19~"), extended(66)},
-    {"xterm", "F9", csi("20~"), extended(67)},        {"xterm", "F10", csi("21~"), extended(68)},
-    {"xterm", "F11", csi("23~"), extended(133)},      {"xterm", "F12", csi("24~"), extended(134)},
-    {"xterm", "Ctrl-Left", csi("1;5D"), extended(115)},
-    {"xterm", "Ctrl-Left modifyCursorKeys=1", csi("5D"), extended(115)},
-    {"xterm", "Ctrl-Left modifyCursorKeys=0", ss3("5D"), extended(115)},
-    {"xterm", "Ctrl-Left modifyCursorKeys=3", csi(">1;5D"), extended(115)},
-    {"xterm", "Ctrl-Right", csi("1;5C"), extended(116)},
-    {"xterm", "Ctrl-Home", csi("1;5H"), extended(119)},
-    {"xterm", "Ctrl-End", csi("1;5F"), extended(117)},
-    {"xterm", "Alt+x", "\x1bx", extended(45)},        {"xterm", "Enter", "\r", "\r"},
-    {"xterm", "Backspace 7F", "\x7f", "\b"},          {"xterm", "Backspace 08", "\b", "\b"},
-    {"xterm", "Tab", "\t", "\t"},                     {"xterm", "Shift-Tab", csi("Z"), extended(15)},
+    {"xterm", "Up", csi("A"), extended_key(72)},          {"xterm", "Up app", ss3("A"), extended_key(72)},
+    {"xterm", "Down", csi("B"), extended_key(80)},        {"xterm", "Down app", ss3("B"), extended_key(80)},
+    {"xterm", "Right", csi("C"), extended_key(77)},       {"xterm", "Right app", ss3("C"), extended_key(77)},
+    {"xterm", "Left", csi("D"), extended_key(75)},        {"xterm", "Left app", ss3("D"), extended_key(75)},
+    {"xterm", "Home", csi("H"), extended_key(71)},        {"xterm", "Home app", ss3("H"), extended_key(71)},
+    {"xterm", "Home pc-edit", csi("1~"), extended_key(71)},
+    {"xterm", "End", csi("F"), extended_key(79)},         {"xterm", "End app", ss3("F"), extended_key(79)},
+    {"xterm", "End pc-edit", csi("4~"), extended_key(79)},
+    {"xterm", "Insert", csi("2~"), extended_key(82)},     {"xterm", "Delete", csi("3~"), extended_key(83)},
+    {"xterm", "Page Up", csi("5~"), extended_key(73)},    {"xterm", "Page Down", csi("6~"), extended_key(81)},
+    {"xterm", "F1", ss3("P"), extended_key(59)},          {"xterm", "F1 old", csi("11~"), extended_key(59)},
+    {"xterm", "F2", ss3("Q"), extended_key(60)},          {"xterm", "F2 old", csi("12~"), extended_key(60)},
+    {"xterm", "F3", ss3("R"), extended_key(61)},          {"xterm", "F3 old", csi("13~"), extended_key(61)},
+    {"xterm", "F4", ss3("S"), extended_key(62)},          {"xterm", "F4 old", csi("14~"), extended_key(62)},
+    {"xterm", "F5", csi("15~"), extended_key(63)},        {"xterm", "F6", csi("17~"), extended_key(64)},
+    {"xterm", "F7", csi("18~"), extended_key(65)},        {"xterm", "F8", csi("19~"), extended_key(66)},
+    {"xterm", "F9", csi("20~"), extended_key(67)},        {"xterm", "F10", csi("21~"), extended_key(68)},
+    {"xterm", "F11", csi("23~"), extended_key(133)},      {"xterm", "F12", csi("24~"), extended_key(134)},
+    {"xterm", "Ctrl-Left", csi("1;5D"), extended_key(115)},
+    {"xterm", "Ctrl-Left modifyCursorKeys=1", csi("5D"), extended_key(115)},
+    {"xterm", "Ctrl-Left modifyCursorKeys=0", ss3("5D"), extended_key(115)},
+    {"xterm", "Ctrl-Left modifyCursorKeys=3", csi(">1;5D"), extended_key(115)},
+    {"xterm", "Ctrl-Right", csi("1;5C"), extended_key(116)},
+    {"xterm", "Ctrl-Home", csi("1;5H"), extended_key(119)},
+    {"xterm", "Ctrl-End", csi("1;5F"), extended_key(117)},
+    {"xterm", "Alt+x", "\x1bx", extended_key(45)},        {"xterm", "Enter", "\r", "\r"},
+    {"xterm", "Backspace 7F", "\x7f", "\b"},              {"xterm", "Backspace 08", "\b", "\b"},
+    {"xterm", "Tab", "\t", "\t"},                         {"xterm", "Shift-Tab", csi("Z"), extended_key(15)},
     {"xterm", "Ctrl-C", "\x03", "\x03"},
 
-    {"tmux", "Up", csi("A"), extended(72)},           {"tmux", "Down", ss3("B"), extended(80)},
-    {"tmux", "Right", csi("C"), extended(77)},        {"tmux", "Left", csi("D"), extended(75)},
-    {"tmux", "Home", csi("1~"), extended(71)},        {"tmux", "End", csi("4~"), extended(79)},
-    {"tmux", "Insert", csi("2~"), extended(82)},      {"tmux", "Delete", csi("3~"), extended(83)},
-    {"tmux", "Page Up", csi("5~"), extended(73)},     {"tmux", "Page Down", csi("6~"), extended(81)},
-    {"tmux", "F1", ss3("P"), extended(59)},           {"tmux", "F2", ss3("Q"), extended(60)},
-    {"tmux", "F3", ss3("R"), extended(61)},           {"tmux", "F4", ss3("S"), extended(62)},
-    {"tmux", "F5", csi("15~"), extended(63)},         {"tmux", "F10", csi("21~"), extended(68)},
-    {"tmux", "F11", csi("23~"), extended(133)},       {"tmux", "F12", csi("24~"), extended(134)},
-    {"tmux", "Ctrl-Left", csi("1;5D"), extended(115)},
-    {"tmux", "Ctrl-Right", csi("1;5C"), extended(116)},
-    {"tmux", "Ctrl-Home", csi("1;5H"), extended(119)},
-    {"tmux", "Ctrl-End", csi("1;5F"), extended(117)},
-    {"tmux", "Alt+a", "\x1b" "a", extended(30)},      {"tmux", "Enter", "\r", "\r"},
-    {"tmux", "Backspace", "\x7f", "\b"},              {"tmux", "Tab", "\t", "\t"},
-    {"tmux", "Shift-Tab", csi("Z"), extended(15)},    {"tmux", "Ctrl-C", "\x03", "\x03"},
+    {"tmux", "Up", csi("A"), extended_key(72)},           {"tmux", "Down", ss3("B"), extended_key(80)},
+    {"tmux", "Right", csi("C"), extended_key(77)},        {"tmux", "Left", csi("D"), extended_key(75)},
+    {"tmux", "Home", csi("1~"), extended_key(71)},        {"tmux", "End", csi("4~"), extended_key(79)},
+    {"tmux", "Insert", csi("2~"), extended_key(82)},      {"tmux", "Delete", csi("3~"), extended_key(83)},
+    {"tmux", "Page Up", csi("5~"), extended_key(73)},     {"tmux", "Page Down", csi("6~"), extended_key(81)},
+    {"tmux", "F1", ss3("P"), extended_key(59)},           {"tmux", "F2", ss3("Q"), extended_key(60)},
+    {"tmux", "F3", ss3("R"), extended_key(61)},           {"tmux", "F4", ss3("S"), extended_key(62)},
+    {"tmux", "F5", csi("15~"), extended_key(63)},         {"tmux", "F10", csi("21~"), extended_key(68)},
+    {"tmux", "F11", csi("23~"), extended_key(133)},       {"tmux", "F12", csi("24~"), extended_key(134)},
+    {"tmux", "Ctrl-Left", csi("1;5D"), extended_key(115)},
+    {"tmux", "Ctrl-Right", csi("1;5C"), extended_key(116)},
+    {"tmux", "Ctrl-Home", csi("1;5H"), extended_key(119)},
+    {"tmux", "Ctrl-End", csi("1;5F"), extended_key(117)},
+    {"tmux", "Alt+a", "\x1b" "a", extended_key(30)},      {"tmux", "Enter", "\r", "\r"},
+    {"tmux", "Backspace", "\x7f", "\b"},                  {"tmux", "Tab", "\t", "\t"},
+    {"tmux", "Shift-Tab", csi("Z"), extended_key(15)},    {"tmux", "Ctrl-C", "\x03", "\x03"},
 
-    {"linux", "Up", csi("A"), extended(72)},          {"linux", "Down", csi("B"), extended(80)},
-    {"linux", "Right", csi("C"), extended(77)},       {"linux", "Left", csi("D"), extended(75)},
-    {"linux", "Home", csi("1~"), extended(71)},       {"linux", "End", csi("4~"), extended(79)},
-    {"linux", "Insert", csi("2~"), extended(82)},     {"linux", "Delete", csi("3~"), extended(83)},
-    {"linux", "Page Up", csi("5~"), extended(73)},    {"linux", "Page Down", csi("6~"), extended(81)},
-    {"linux", "F1", csi("[A"), extended(59)},         {"linux", "F2", csi("[B"), extended(60)},
-    {"linux", "F3", csi("[C"), extended(61)},         {"linux", "F4", csi("[D"), extended(62)},
-    {"linux", "F5", csi("[E"), extended(63)},         {"linux", "F6", csi("17~"), extended(64)},
-    {"linux", "F11", csi("23~"), extended(133)},      {"linux", "F12", csi("24~"), extended(134)},
-    {"linux", "Alt+m", "\x1bm", extended(50)},        {"linux", "Enter", "\r", "\r"},
-    {"linux", "Backspace", "\x7f", "\b"},             {"linux", "Tab", "\t", "\t"},
-    {"linux", "Shift-Tab", "\x1b\t", extended(15)},   {"linux", "Ctrl-C", "\x03", "\x03"},
+    {"linux", "Up", csi("A"), extended_key(72)},          {"linux", "Down", csi("B"), extended_key(80)},
+    {"linux", "Right", csi("C"), extended_key(77)},       {"linux", "Left", csi("D"), extended_key(75)},
+    {"linux", "Home", csi("1~"), extended_key(71)},       {"linux", "End", csi("4~"), extended_key(79)},
+    {"linux", "Insert", csi("2~"), extended_key(82)},     {"linux", "Delete", csi("3~"), extended_key(83)},
+    {"linux", "Page Up", csi("5~"), extended_key(73)},    {"linux", "Page Down", csi("6~"), extended_key(81)},
+    {"linux", "F1", csi("[A"), extended_key(59)},         {"linux", "F2", csi("[B"), extended_key(60)},
+    {"linux", "F3", csi("[C"), extended_key(61)},         {"linux", "F4", csi("[D"), extended_key(62)},
+    {"linux", "F5", csi("[E"), extended_key(63)},         {"linux", "F6", csi("17~"), extended_key(64)},
+    {"linux", "F11", csi("23~"), extended_key(133)},      {"linux", "F12", csi("24~"), extended_key(134)},
+    {"linux", "Alt+m", "\x1bm", extended_key(50)},        {"linux", "Enter", "\r", "\r"},
+    {"linux", "Backspace", "\x7f", "\b"},                 {"linux", "Tab", "\t", "\t"},
+    {"linux", "Shift-Tab", "\x1b\t", extended_key(15)},   {"linux", "Ctrl-C", "\x03", "\x03"},
 
-    {"rxvt", "Up", csi("A"), extended(72)},           {"rxvt", "Down", ss3("B"), extended(80)},
-    {"rxvt", "Right", csi("C"), extended(77)},        {"rxvt", "Left", ss3("D"), extended(75)},
-    {"rxvt", "Home", csi("7~"), extended(71)},        {"rxvt", "End", csi("8~"), extended(79)},
-    {"rxvt", "Insert", csi("2~"), extended(82)},      {"rxvt", "Delete", csi("3~"), extended(83)},
-    {"rxvt", "Page Up", csi("5~"), extended(73)},     {"rxvt", "Page Down", csi("6~"), extended(81)},
-    {"rxvt", "F1", csi("11~"), extended(59)},         {"rxvt", "F4", csi("14~"), extended(62)},
-    {"rxvt", "F5", csi("15~"), extended(63)},         {"rxvt", "F10", csi("21~"), extended(68)},
-    {"rxvt", "F11", csi("23~"), extended(133)},       {"rxvt", "F12", csi("24~"), extended(134)},
-    {"rxvt", "Ctrl-Left", ss3("d"), extended(115)},   {"rxvt", "Ctrl-Right", ss3("c"), extended(116)},
-    {"rxvt", "Ctrl-Home", csi("7^"), extended(119)},  {"rxvt", "Ctrl-End", csi("8^"), extended(117)},
-    {"rxvt", "Alt+z", "\x1bz", extended(44)},         {"rxvt", "Enter", "\r", "\r"},
-    {"rxvt", "Backspace", "\b", "\b"},                {"rxvt", "Tab", "\t", "\t"},
-    {"rxvt", "Shift-Tab", csi("Z"), extended(15)},    {"rxvt", "Ctrl-C", "\x03", "\x03"},
+    {"rxvt", "Up", csi("A"), extended_key(72)},           {"rxvt", "Down", ss3("B"), extended_key(80)},
+    {"rxvt", "Right", csi("C"), extended_key(77)},        {"rxvt", "Left", ss3("D"), extended_key(75)},
+    {"rxvt", "Home", csi("7~"), extended_key(71)},        {"rxvt", "End", csi("8~"), extended_key(79)},
+    {"rxvt", "Insert", csi("2~"), extended_key(82)},      {"rxvt", "Delete", csi("3~"), extended_key(83)},
+    {"rxvt", "Page Up", csi("5~"), extended_key(73)},     {"rxvt", "Page Down", csi("6~"), extended_key(81)},
+    {"rxvt", "F1", csi("11~"), extended_key(59)},         {"rxvt", "F4", csi("14~"), extended_key(62)},
+    {"rxvt", "F5", csi("15~"), extended_key(63)},         {"rxvt", "F10", csi("21~"), extended_key(68)},
+    {"rxvt", "F11", csi("23~"), extended_key(133)},       {"rxvt", "F12", csi("24~"), extended_key(134)},
+    {"rxvt", "Ctrl-Left", ss3("d"), extended_key(115)},   {"rxvt", "Ctrl-Right", ss3("c"), extended_key(116)},
+    {"rxvt", "Ctrl-Home", csi("7^"), extended_key(119)},  {"rxvt", "Ctrl-End", csi("8^"), extended_key(117)},
+    {"rxvt", "Alt+z", "\x1bz", extended_key(44)},         {"rxvt", "Enter", "\r", "\r"},
+    {"rxvt", "Backspace", "\b", "\b"},                    {"rxvt", "Tab", "\t", "\t"},
+    {"rxvt", "Shift-Tab", csi("Z"), extended_key(15)},    {"rxvt", "Ctrl-C", "\x03", "\x03"},
 
     // The other DOS codes, where a terminal sends the key at all.
-    {"other", "Shift-F1", csi("1;2P"), extended(84)}, {"other", "Shift-F10", csi("21;2~"), extended(93)},
-    {"other", "Shift-F11", csi("23;2~"), extended(135)},
-    {"other", "Shift-F12", csi("24;2~"), extended(136)},
-    {"other", "Ctrl-F1", csi("1;5P"), extended(94)},  {"other", "Ctrl-F10", csi("21;5~"), extended(103)},
-    {"other", "Ctrl-F11", csi("23;5~"), extended(137)},
-    {"other", "Ctrl-F12", csi("24;5~"), extended(138)},
-    {"other", "Alt-F1", csi("1;3P"), extended(104)},  {"other", "Alt-F10", csi("21;3~"), extended(113)},
-    {"other", "Alt-F11", csi("23;3~"), extended(139)},
-    {"other", "Alt-F12", csi("24;3~"), extended(140)},
-    {"other", "Ctrl-PgUp", csi("5;5~"), extended(132)},
-    {"other", "Ctrl-PgUp rxvt", csi("5^"), extended(132)},
-    {"other", "Ctrl-PgDn", csi("6;5~"), extended(118)},
-    {"other", "Ctrl-Up", csi("1;5A"), extended(141)}, {"other", "Ctrl-Up rxvt", ss3("a"), extended(141)},
-    {"other", "Ctrl-Down", csi("1;5B"), extended(145)},
-    {"other", "Ctrl-Ins", csi("2;5~"), extended(146)},
-    {"other", "Ctrl-Del", csi("3;5~"), extended(147)},
-    {"other", "Ctrl-Del rxvt", csi("3^"), extended(147)},
-    {"other", "Ctrl-Shift-Del rxvt", csi("3@"), extended(147)},
-    {"other", "Alt-Home", csi("1;3H"), extended(151)},
-    {"other", "Alt-Up", csi("1;3A"), extended(152)},
-    {"other", "Alt-PgUp", csi("5;3~"), extended(153)},
-    {"other", "Alt-Left", csi("1;3D"), extended(155)},
-    {"other", "Meta-Left", csi("1;9D"), extended(155)},
-    {"other", "Alt-Right", csi("1;3C"), extended(157)},
-    {"other", "Alt-End", csi("1;3F"), extended(159)},
-    {"other", "Alt-Down", csi("1;3B"), extended(160)},
-    {"other", "Alt-PgDn", csi("6;3~"), extended(161)},
-    {"other", "Alt-Ins", csi("2;3~"), extended(162)},
-    {"other", "Alt-Del", csi("3;3~"), extended(163)},
-    {"other", "Alt-1", "\x1b" "1", extended(120)},    {"other", "Alt-9", "\x1b" "9", extended(128)},
-    {"other", "Alt-0", "\x1b" "0", extended(129)},    {"other", "Alt--", "\x1b-", extended(130)},
-    {"other", "Alt-=", "\x1b=", extended(131)},       {"other", "Ctrl-Enter", "\n", "\n"},
-    {"other", "Shift-Up", csi("1;2A"), extended(72)}, {"other", "Shift-Left rxvt", csi("d"), extended(75)},
-    {"other", "Shift-Ins rxvt", csi("2$"), extended(82)},
-    {"other", "Shift-F3 rxvt", csi("25~"), extended(86)},
-    {"other", "Shift-F10 rxvt", csi("34~"), extended(93)},
-    {"other", "Ctrl-Shift-F3 rxvt", csi("25^"), extended(96)},
+    {"other", "Shift-F1", csi("1;2P"), extended_key(84)}, {"other", "Shift-F10", csi("21;2~"), extended_key(93)},
+    {"other", "Shift-F11", csi("23;2~"), extended_key(135)},
+    {"other", "Shift-F12", csi("24;2~"), extended_key(136)},
+    {"other", "Ctrl-F1", csi("1;5P"), extended_key(94)},  {"other", "Ctrl-F10", csi("21;5~"), extended_key(103)},
+    {"other", "Ctrl-F11", csi("23;5~"), extended_key(137)},
+    {"other", "Ctrl-F12", csi("24;5~"), extended_key(138)},
+    {"other", "Alt-F1", csi("1;3P"), extended_key(104)},  {"other", "Alt-F10", csi("21;3~"), extended_key(113)},
+    {"other", "Alt-F11", csi("23;3~"), extended_key(139)},
+    {"other", "Alt-F12", csi("24;3~"), extended_key(140)},
+    {"other", "Ctrl-PgUp", csi("5;5~"), extended_key(132)},
+    {"other", "Ctrl-PgUp rxvt", csi("5^"), extended_key(132)},
+    {"other", "Ctrl-PgDn", csi("6;5~"), extended_key(118)},
+    {"other", "Ctrl-Up", csi("1;5A"), extended_key(141)}, {"other", "Ctrl-Up rxvt", ss3("a"), extended_key(141)},
+    {"other", "Ctrl-Down", csi("1;5B"), extended_key(145)},
+    {"other", "Ctrl-Ins", csi("2;5~"), extended_key(146)},
+    {"other", "Ctrl-Del", csi("3;5~"), extended_key(147)},
+    {"other", "Ctrl-Del rxvt", csi("3^"), extended_key(147)},
+    {"other", "Ctrl-Shift-Del rxvt", csi("3@"), extended_key(147)},
+    {"other", "Alt-Home", csi("1;3H"), extended_key(151)},
+    {"other", "Alt-Up", csi("1;3A"), extended_key(152)},
+    {"other", "Alt-PgUp", csi("5;3~"), extended_key(153)},
+    {"other", "Alt-Left", csi("1;3D"), extended_key(155)},
+    {"other", "Meta-Left", csi("1;9D"), extended_key(155)},
+    {"other", "Alt-Right", csi("1;3C"), extended_key(157)},
+    {"other", "Alt-End", csi("1;3F"), extended_key(159)},
+    {"other", "Alt-Down", csi("1;3B"), extended_key(160)},
+    {"other", "Alt-PgDn", csi("6;3~"), extended_key(161)},
+    {"other", "Alt-Ins", csi("2;3~"), extended_key(162)},
+    {"other", "Alt-Del", csi("3;3~"), extended_key(163)},
+    {"other", "Alt-1", "\x1b" "1", extended_key(120)},    {"other", "Alt-9", "\x1b" "9", extended_key(128)},
+    {"other", "Alt-0", "\x1b" "0", extended_key(129)},    {"other", "Alt--", "\x1b-", extended_key(130)},
+    {"other", "Alt-=", "\x1b=", extended_key(131)},       {"other", "Ctrl-Enter", "\n", "\n"},
+    {"other", "Shift-Up", csi("1;2A"), extended_key(72)}, {"other", "Shift-Left rxvt", csi("d"), extended_key(75)},
+    {"other", "Shift-Ins rxvt", csi("2$"), extended_key(82)},
+    {"other", "Shift-F3 rxvt", csi("25~"), extended_key(86)},
+    {"other", "Shift-F10 rxvt", csi("34~"), extended_key(93)},
+    {"other", "Ctrl-Shift-F3 rxvt", csi("25^"), extended_key(96)},
 };
 
 TEST(key_decoder, sends_of_each_terminal_read_as_dos_keys) {
@@ -171,7 +170,7 @@ TEST(key_decoder, alt_letters_follow_the_keyboard_rows) {
             key_decoder decoder;
             decoder.feed(std::string("\x1b") + letter);
             decoder.timeout();  // ESC O may yet become SS3
-            EXPECT_EQ(drain(decoder), keys{extended(static_cast<unsigned char>(scan[i]))});
+            EXPECT_EQ(drain(decoder), keys{extended_key(static_cast<unsigned char>(scan[i]))});
         }
     }
 }
@@ -179,7 +178,7 @@ TEST(key_decoder, alt_letters_follow_the_keyboard_rows) {
 TEST(key_decoder, printable_bytes_are_keys_of_their_own) {
     EXPECT_EQ(decode("aZ 9~"), (keys{"a", "Z", " ", "9", "~"}));
     EXPECT_EQ(decode(std::string("\x01\x1a\x1c", 3)), (keys{"\x01", "\x1a", "\x1c"}));
-    EXPECT_EQ(decode(std::string(1, '\0')), keys{extended(3)});
+    EXPECT_EQ(decode(std::string(1, '\0')), keys{extended_key(3)});
 }
 
 TEST(key_decoder, lone_escape_is_esc_only_after_the_timeout) {
@@ -200,7 +199,7 @@ TEST(key_decoder, escape_escape_gives_esc_at_once_and_waits_on_the_second) {
     decoder.timeout();
     EXPECT_EQ(drain(decoder), keys{"\x1b"});
     decoder.feed("\x1b\x1b[A");  // Esc, then Up
-    EXPECT_EQ(drain(decoder), (keys{"\x1b", extended(72)}));
+    EXPECT_EQ(drain(decoder), (keys{"\x1b", extended_key(72)}));
 }
 
 TEST(key_decoder, sequence_split_across_feeds_is_one_key) {
@@ -209,7 +208,7 @@ TEST(key_decoder, sequence_split_across_feeds_is_one_key) {
         EXPECT_FALSE(decoder.has_key());
         decoder.feed(part);
     }
-    EXPECT_EQ(drain(decoder), keys{extended(115)});
+    EXPECT_EQ(drain(decoder), keys{extended_key(115)});
     decoder.feed("\xc3");
     decoder.feed("\xa9");
     EXPECT_EQ(drain(decoder), keys{"\x82"});
@@ -226,7 +225,7 @@ TEST(key_decoder, timeout_tells_alt_o_and_alt_bracket_from_ss3_and_csi) {
     decoder.feed("\x1bO");
     EXPECT_TRUE(decoder.waiting());
     decoder.timeout();
-    EXPECT_EQ(drain(decoder), keys{extended(24)});
+    EXPECT_EQ(drain(decoder), keys{extended_key(24)});
     decoder.feed("\x1b[");
     decoder.timeout();  // Alt-[ has no DOS code
     decoder.feed("x");
@@ -241,7 +240,7 @@ TEST(key_decoder, unknown_sequences_vanish_without_eating_the_next_key) {
         {csi("<0;3;4M") + "d", keys{"d"}},        // a mouse report
         {csi("E") + ss3("x") + "e", keys{"e"}},   // keypad 5, an unknown SS3
         {csi("1;5") + "\x03", keys{"\x03"}},      // a control byte ends the sequence
-        {csi("1;5") + csi("A"), keys{extended(72)}},
+        {csi("1;5") + csi("A"), keys{extended_key(72)}},
         {csi(std::string(100, '1') + "~") + "f", keys{"f"}},
         {csi("[Z") + "g", keys{"g"}},
         {"\x1b;h", keys{"h"}},                    // Alt with no DOS code
@@ -265,7 +264,7 @@ TEST(key_decoder, sequences_that_are_no_keys_are_swallowed_whole) {
         {"\x1b_app\x1b\\" "g", keys{"g"}},                          // APC
         {"\x1b^pm\x1b\\" "h", keys{"h"}},                           // PM
         {"\x1b]52;c;YWJj\r", keys{"\r"}},                          // cut short by Enter
-        {"\x1b]0;x\x1b[A", keys{extended(72)}},                     // cut short by a key
+        {"\x1b]0;x\x1b[A", keys{extended_key(72)}},                     // cut short by a key
         {"\x1b(B" "i", keys{"i"}},                                  // ESC with an intermediate
         {"\x1b#8" "j", keys{"j"}},
         {"\x1b (\x03", keys{"\x03"}},                              // a control byte ends it
@@ -283,7 +282,7 @@ TEST(key_decoder, sequences_that_are_no_keys_are_swallowed_whole) {
 
 TEST(key_decoder, string_introducer_alone_is_alt_after_the_timeout) {
     const std::pair<std::string, keys> cases[] = {
-        {"\x1bP", keys{extended(25)}},  // Alt-P
+        {"\x1bP", keys{extended_key(25)}},  // Alt-P
         {"\x1b]", keys{}},              // Alt-] has no DOS code
         {"\x1b]0;cut", keys{}},
         {"\x1b(", keys{}},

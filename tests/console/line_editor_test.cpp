@@ -31,7 +31,7 @@ TEST(line_editor, keys_that_end_insert_mode) {
 
 TEST(line_editor, keys_that_keep_insert_mode) {
     const std::vector<std::string> keeping = {"x", key_backspace, "\x7f", key_del, key_tab, key_f1,
-                                              key_f12, key_up, key_page_down, "\x01", extended(30)};
+                                              key_f12, key_up, key_page_down, "\x01", extended_key(30)};
     for (const std::string& key : keeping) {
         SCOPED_TRACE(::testing::Message() << "key ending in " << static_cast<int>(static_cast<unsigned char>(key.back())));
         line_entry entry = insert_entry("ab cd", 2);
@@ -46,17 +46,17 @@ TEST(line_editor, outcome_of_each_kind_of_key) {
         key_outcome outcome;
     };
     const row table[] = {
-        {"a", key_outcome::edited},          {key_enter, key_outcome::enter},
-        {key_ctrl_c, key_outcome::interrupt}, {key_ins, key_outcome::edited},
-        {key_up, key_outcome::bell},          {key_down, key_outcome::bell},
-        {key_page_up, key_outcome::bell},     {key_page_down, key_outcome::bell},
-        {key_ctrl_home, key_outcome::bell},   {extended(16), key_outcome::bell},   // Alt-Q
-        {extended(30), key_outcome::bell},    {extended(50), key_outcome::bell},   // Alt-A, Alt-M
-        {extended(59), key_outcome::ignored}, {extended(68), key_outcome::ignored},  // F1, F10
-        {extended(133), key_outcome::ignored}, {extended(134), key_outcome::ignored},  // F11, F12
-        {"\x01", key_outcome::ignored},       {"\n", key_outcome::ignored},
-        {"\x1a", key_outcome::ignored},       {std::string(1, '\0'), key_outcome::ignored},
-        {"", key_outcome::ignored},           {"ab", key_outcome::ignored},
+        {"a", key_outcome::edited},               {key_enter, key_outcome::enter},
+        {key_ctrl_c, key_outcome::interrupt},     {key_ins, key_outcome::edited},
+        {key_up, key_outcome::bell},              {key_down, key_outcome::bell},
+        {key_page_up, key_outcome::bell},         {key_page_down, key_outcome::bell},
+        {key_ctrl_home, key_outcome::bell},       {extended_key(16), key_outcome::bell},   // Alt-Q
+        {extended_key(30), key_outcome::bell},    {extended_key(50), key_outcome::bell},   // Alt-A, Alt-M
+        {extended_key(59), key_outcome::ignored}, {extended_key(68), key_outcome::ignored},  // F1, F10
+        {extended_key(133), key_outcome::ignored}, {extended_key(134), key_outcome::ignored},  // F11, F12
+        {"\x01", key_outcome::ignored},           {"\n", key_outcome::ignored},
+        {"\x1a", key_outcome::ignored},           {std::string(1, '\0'), key_outcome::ignored},
+        {"", key_outcome::ignored},               {"ab", key_outcome::ignored},
     };
     for (const row& r : table) {
         SCOPED_TRACE(::testing::Message() << "key of " << r.key.size() << " bytes ending in "

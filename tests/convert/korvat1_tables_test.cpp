@@ -10,15 +10,6 @@ namespace {
 
 using enum table_kind;
 
-TEST(korvat1_tables, have_the_sizes_of_the_earlier_lists) {
-    const rename_tables tables = build_rename_tables("ORDERS", korvat1_profile);
-    EXPECT_EQ(tables.update.size(), 27u);
-    EXPECT_EQ(tables.inquiry.size(), 19u);
-    EXPECT_EQ(tables.report.size(), 27u);
-    EXPECT_EQ(tables.update.entries().back().generic_name, "add");
-    EXPECT_EQ(tables.update.entries().back().new_name, "ORDERS27");
-}
-
 TEST(korvat1_tables, update_program) {
     expect_cases(korvat1_profile, {
         {update, "ORDERS", "procedure add", {"procedure ORDERS27"}},

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "tests/e2e/converter_dialogue.h"
 #include "tests/e2e/wrapped_program.h"
 
 namespace korvat::testing {
@@ -28,11 +29,7 @@ TEST(korvat_faults, file_size_limit_is_a_full_disk_and_keeps_the_original) {
     wrapped_program run((bin_dir / "korvat").string(), dir.path(), "ulimit -f 2048");
     tmux_session& term = run.term();
 
-    ASSERT_TRUE(term.wait_for_text("Please enter then name of your dBase program: ?")) << term.screen_text();
-    term.send_text("ORDERS");
-    term.send_keys({"Enter"});
-    ASSERT_TRUE(term.wait_for_text("U - Update program")) << term.screen_text();
-    term.send_text("u");
+    ASSERT_TRUE(start_conversion(term, "ORDERS", "u"));
     ASSERT_TRUE(term.wait_for_text("Hit any key to continue.")) << term.screen_text();
     const std::vector<std::string> shown = term.capture();
     EXPECT_EQ(shown[11], std::string(21, ' ') + "Conversion of ORDERS.PRG failed: Disk full") << term.screen_text();
@@ -43,9 +40,7 @@ TEST(korvat_faults, file_size_limit_is_a_full_disk_and_keeps_the_original) {
     EXPECT_EQ(dir.listing(), "ORDERS.PRG\n");  // the incomplete work file is gone
 
     term.send_keys({"Enter"});
-    ASSERT_TRUE(term.wait_for_text("Are there any more PRG files to convert (Y/N)?: ?")) << term.screen_text();
-    term.send_text("n");
-    term.send_keys({"Enter"});
+    ASSERT_TRUE(answer_more_files(term, "n"));
     EXPECT_EQ(run.wait_for_end(), 0) << term.screen_text();
     EXPECT_EQ(run.settings_after(), run.settings_before());
     EXPECT_TRUE(dir.read_file("ORDERS.PRG") == original);
@@ -72,19 +67,11 @@ TEST_P(under_valgrind, whole_run_is_clean) {
     tmux_session& term = run.term();
     const auto slow = std::chrono::seconds(60);
 
-    ASSERT_TRUE(term.wait_for_text("Please enter then name of your dBase program: ?", slow)) << term.screen_text();
-    term.send_text("NOSUCH");  // the missing-file report, too
-    term.send_keys({"Enter"});
-    ASSERT_TRUE(term.wait_for_text("Hit any key to try again.", slow)) << term.screen_text();
+    ASSERT_TRUE(answer_name(term, "NOSUCH", slow));  // the missing-file report, too
+    ASSERT_TRUE(shows(term, "Hit any key to try again.", slow));
     term.send_text("x");
-    ASSERT_TRUE(term.wait_for_text("Please enter then name of your dBase program: ?", slow)) << term.screen_text();
-    term.send_text("ORDERS");
-    term.send_keys({"Enter"});
-    ASSERT_TRUE(term.wait_for_text("U - Update program", slow)) << term.screen_text();
-    term.send_text("u");
-    ASSERT_TRUE(term.wait_for_text("Are there any more PRG files to convert (Y/N)?: ?", slow)) << term.screen_text();
-    term.send_text("n");
-    term.send_keys({"Enter"});
+    ASSERT_TRUE(start_conversion(term, "ORDERS", "u", slow));
+    ASSERT_TRUE(answer_more_files(term, "n", slow));
 
     EXPECT_EQ(run.wait_for_end(), 0) << "valgrind reports errors (exit status 99) or the run failed\n"
                                      << term.screen_text();

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "tests/e2e/converter_dialogue.h"
 #include "tests/e2e/wrapped_program.h"
 
 namespace korvat::testing {
@@ -56,15 +57,11 @@ TEST_P(interrupted_korvat, leaves_the_program_file_whole) {
     wrapped_program run((bin_dir / "korvat").string(), dir.path(), no_core_files);
     tmux_session& term = run.term();
 
-    ASSERT_TRUE(term.wait_for_text("Please enter then name of your dBase program: ?")) << term.screen_text();
-    term.send_text("ORDERS");
-    term.send_keys({"Enter"});
-    ASSERT_TRUE(term.wait_for_text("U - Update program")) << term.screen_text();
     if (c.when == moment::menu_question) {
-        term.send_text("m");
+        ASSERT_TRUE(start_conversion(term, "ORDERS", "m"));
         ASSERT_TRUE(term.wait_for_text("Is CUSTIN a (M)enu program or a (P)rocedure?")) << term.screen_text();
     } else {
-        term.send_text("u");
+        ASSERT_TRUE(start_conversion(term, "ORDERS", "u"));
         ASSERT_TRUE(eventually([&] { return dir.exists("ORDERS.$$$"); })) << term.screen_text();
     }
     run.signal(c.signal);
@@ -107,7 +104,7 @@ TEST_P(fatal_signal, restores_the_terminal_and_ends_by_the_signal) {
     temp_dir dir;
     wrapped_program run((bin_dir / "korvat").string(), dir.path(), no_core_files);
     tmux_session& term = run.term();
-    ASSERT_TRUE(term.wait_for_text("Please enter then name of your dBase program: ?")) << term.screen_text();
+    ASSERT_TRUE(shows(term, name_question));
     term.send_text("ORD");
     ASSERT_TRUE(term.wait_for_text("program: ? ORD")) << term.screen_text();
     run.signal(number);
@@ -167,11 +164,7 @@ TEST(interrupted_korvat_window, closed_at_the_menu_question) {
     std::optional<wrapped_program> run;
     run.emplace((bin_dir / "korvat").string(), dir.path());
     tmux_session& term = run->term();
-    ASSERT_TRUE(term.wait_for_text("Please enter then name of your dBase program: ?")) << term.screen_text();
-    term.send_text("ORDERS");
-    term.send_keys({"Enter"});
-    ASSERT_TRUE(term.wait_for_text("U - Update program")) << term.screen_text();
-    term.send_text("m");
+    ASSERT_TRUE(start_conversion(term, "ORDERS", "m"));
     ASSERT_TRUE(term.wait_for_text("Is CUSTIN a (M)enu program or a (P)rocedure?")) << term.screen_text();
     const pid_t pid = run->pid();
 

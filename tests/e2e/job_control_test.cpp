@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/e2e/converter_dialogue.h"
 #include "tests/e2e/wrapped_program.h"
 
 namespace korvat::testing {
@@ -21,7 +22,6 @@ namespace fs = std::filesystem;
 const fs::path bin_dir = KORVAT_BIN_DIR;
 const fs::path source_dir = KORVAT_SOURCE_DIR;
 const std::string job_shell = std::string(KORVAT_TEST_PROGRAMS_DIR) + "/job_shell";
-const std::string name_question = "Please enter then name of your dBase program: ?";
 
 // The one child of the job shell: the converter.
 pid_t job_of(pid_t shell) {
@@ -53,12 +53,6 @@ std::string pane_settings(const tmux_session& term) {
     return text;
 }
 
-std::string top_edge() {
-    std::string edge = "\u250c";
-    for (int i = 0; i < 78; ++i) edge += "\u2500";
-    return edge + "\u2510";
-}
-
 struct sample_dir {
     temp_dir dir;
     std::string original;
@@ -71,11 +65,8 @@ struct sample_dir {
 void convert_orders_and_end(wrapped_program& run, const sample_dir& sample) {
     tmux_session& term = run.term();
     term.send_keys({"Enter"});
-    ASSERT_TRUE(term.wait_for_text("U - Update program")) << term.screen_text();
-    term.send_text("u");
-    ASSERT_TRUE(term.wait_for_text("Are there any more PRG files to convert (Y/N)?: ?")) << term.screen_text();
-    term.send_text("N");
-    term.send_keys({"Enter"});
+    ASSERT_TRUE(answer_type(term, "u"));
+    ASSERT_TRUE(answer_more_files(term, "N"));
     EXPECT_EQ(run.wait_for_end(), 0) << term.screen_text();
     EXPECT_EQ(run.settings_after(), run.settings_before());
     EXPECT_TRUE(eventually([&] { return term.query("#{cursor_flag}") == "1"; }, std::chrono::seconds(5)));
@@ -88,7 +79,7 @@ TEST(korvat_as_a_job, stopped_gives_the_terminal_back_and_continued_goes_on_wher
     sample_dir sample;
     wrapped_program run((bin_dir / "korvat").string(), sample.dir.path(), "", job_shell);
     tmux_session& term = run.term();
-    ASSERT_TRUE(term.wait_for_text(name_question)) << term.screen_text();
+    ASSERT_TRUE(shows(term, name_question));
     term.send_text("ORD");
     ASSERT_TRUE(term.wait_for_text(name_question + " ORD")) << term.screen_text();
     const pid_t korvat = job_of(run.pid());
@@ -105,7 +96,7 @@ TEST(korvat_as_a_job, stopped_gives_the_terminal_back_and_continued_goes_on_wher
     EXPECT_TRUE(eventually([&] { return pane_settings(term) == raw; }, std::chrono::seconds(5)))
         << "not in raw mode again";
     // Drawn whole again: the banner's top edge and the entry so far.
-    EXPECT_TRUE(term.wait_for_line(1, top_edge())) << term.screen_text();
+    EXPECT_TRUE(term.wait_for_line(1, banner_top_edge())) << term.screen_text();
     ASSERT_TRUE(term.wait_for_text(name_question + " ORD")) << term.screen_text();
     EXPECT_EQ(term.query("#{cursor_flag}"), "1");
 
@@ -125,7 +116,7 @@ TEST(korvat_as_a_job, started_in_the_background_waits_for_the_foreground) {
     EXPECT_EQ(term.screen_text().find("KORVAT"), std::string::npos) << term.screen_text();
 
     ASSERT_EQ(::kill(run.pid(), SIGUSR1), 0);  // the job shell's fg
-    ASSERT_TRUE(term.wait_for_text(name_question)) << term.screen_text();
+    ASSERT_TRUE(shows(term, name_question));
     term.send_text("ORDERS");
     convert_orders_and_end(run, sample);
 }

@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
 
+#include "tests/e2e/converter_dialogue.h"
+#include "tests/e2e/wrapped_program.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
@@ -19,48 +18,10 @@ namespace fs = std::filesystem;
 const fs::path source_dir = KORVAT_SOURCE_DIR;
 const fs::path bin_dir = KORVAT_BIN_DIR;
 
-std::string file_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 void copy_programs(const fs::path& from, const temp_dir& to) {
     for (const auto& entry : fs::directory_iterator(from))
         if (entry.path().extension() == ".PRG") fs::copy_file(entry.path(), to / entry.path().filename().string());
 }
-
-// The program started from a shell that writes down its exit status, so
-// that the status is read from a file rather than from tmux's account of
-// the pane, which can lag far behind under load.
-class program_run {
-public:
-    explicit program_run(const char* program) : program_(bin_dir / program) {}
-
-    std::string command() const {
-        return "'" + program_.string() + "'; echo $? > '" + (status_dir_ / "status").string() + "'; exec sleep 600";
-    }
-
-    std::optional<int> exit_status() const {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!status_dir_.exists("status") || status_dir_.read_file("status").empty()) {
-            if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return std::stoi(status_dir_.read_file("status"));
-    }
-
-private:
-    fs::path program_;
-    temp_dir status_dir_;
-};
-
-const std::string top_edge = "┌" + [] {
-    std::string rule;
-    for (int i = 0; i < 78; ++i) rule += "─";
-    return rule;
-}() + "┐";
 
 struct conversion_case {
     const char* name;
@@ -74,35 +35,30 @@ TEST_P(korvat_in_tmux, converts_a_sample_program) {
     const conversion_case& c = GetParam();
     temp_dir dir;
     copy_programs(source_dir / "examples" / "sample", dir);
-    program_run run("korvat");
-    tmux_session term(run.command(), dir.path());
+    wrapped_program run((bin_dir / "korvat").string(), dir.path());
+    tmux_session& term = run.term();
 
-    ASSERT_TRUE(term.wait_for_text("Please enter then name of your dBase program: ?")) << term.screen_text();
+    ASSERT_TRUE(shows(term, name_question));
     auto banner = term.capture();
-    EXPECT_EQ(banner[0], top_edge);
+    EXPECT_EQ(banner[0], banner_top_edge());
     // The title from column 16: behind the edge glyph (three bytes) and 14 cells.
     EXPECT_EQ(banner[1].find("KORVAT: Convert GENIFER Ver. 2.0 to CLIPPER S'87"), std::string("│").size() + 14);
     EXPECT_EQ(banner[1].rfind("│", 0), 0u);
 
-    term.send_text(c.name);
-    term.send_keys({"Enter"});
-    ASSERT_TRUE(term.wait_for_text("Please enter the program type as follows:")) << term.screen_text();
-    term.send_text(c.type_key);
+    ASSERT_TRUE(start_conversion(term, c.name, c.type_key));
     for (const char* answer : c.menu_answers) {
         ASSERT_TRUE(term.wait_for_text("a (M)enu program or a (P)rocedure?")) << term.screen_text();
         term.send_text(answer);
         term.send_keys({"Enter"});
     }
-    ASSERT_TRUE(term.wait_for_text("Are there any more PRG files to convert (Y/N)?: ?")) << term.screen_text();
-    term.send_text("N");
-    term.send_keys({"Enter"});
+    ASSERT_TRUE(answer_more_files(term, "N"));
     EXPECT_TRUE(term.wait_for_text("         Conversion of Genifer programs to Clipper format is complete."))
         << term.screen_text();
-    EXPECT_EQ(run.exit_status(), std::optional<int>(0)) << term.screen_text();
+    EXPECT_EQ(run.wait_for_end(), 0) << term.screen_text();
 
     std::string program = std::string(c.name) + ".PRG";
-    EXPECT_EQ(dir.read_file(std::string(c.name) + ".BAK"), file_bytes(source_dir / "examples" / "sample" / program));
-    EXPECT_EQ(dir.read_file(program), file_bytes(source_dir / "tests" / "e2e" / "expected" / program));
+    EXPECT_EQ(dir.read_file(std::string(c.name) + ".BAK"), file_text(source_dir / "examples" / "sample" / program));
+    EXPECT_EQ(dir.read_file(program), file_text(source_dir / "tests" / "e2e" / "expected" / program));
     EXPECT_FALSE(dir.exists(std::string(c.name) + ".$$$"));
 }
 
@@ -116,28 +72,25 @@ INSTANTIATE_TEST_SUITE_P(sample_application, korvat_in_tmux,
 TEST(korvat1_in_tmux, converts_an_earlier_program_under_the_cut_name) {
     temp_dir dir;
     copy_programs(source_dir / "examples" / "earlier", dir);
-    program_run run("korvat1");
-    tmux_session term(run.command(), dir.path());
+    wrapped_program run((bin_dir / "korvat1").string(), dir.path());
+    tmux_session& term = run.term();
 
-    ASSERT_TRUE(term.wait_for_text("Please enter then name of your dBase program: ?")) << term.screen_text();
+    ASSERT_TRUE(shows(term, name_question));
     auto banner = term.capture();
-    EXPECT_EQ(banner[0], top_edge);
+    EXPECT_EQ(banner[0], banner_top_edge());
     EXPECT_EQ(banner[1].find("KORVAT -> Convert GENIFER programs to CLIPPER format"), std::string("│").size() + 12);
     EXPECT_EQ(banner[22], "");  // no credit line
 
-    term.send_text("CUSTOMER");
-    term.send_keys({"Enter"});
-    ASSERT_TRUE(term.wait_for_text("Please enter the program type as follows:")) << term.screen_text();
+    ASSERT_TRUE(answer_name(term, "CUSTOMER"));
+    ASSERT_TRUE(shows(term, type_question_end));
     EXPECT_EQ(term.capture()[9].substr(57, 10), "CUSTOM.PRG");
-    term.send_text("U");
-    ASSERT_TRUE(term.wait_for_text("Are there any more PRG files to convert (Y/N)?: ?")) << term.screen_text();
-    term.send_text("n");
-    term.send_keys({"Enter"});
-    EXPECT_EQ(run.exit_status(), std::optional<int>(0)) << term.screen_text();
+    ASSERT_TRUE(answer_type(term, "U"));
+    ASSERT_TRUE(answer_more_files(term, "n"));
+    EXPECT_EQ(run.wait_for_end(), 0) << term.screen_text();
 
     EXPECT_EQ(dir.listing(), "CUSINQ.PRG\nCUSMNU.PRG\nCUSREP.PRG\nCUSTOM.BAK\nCUSTOM.PRG\n");
-    EXPECT_EQ(dir.read_file("CUSTOM.BAK"), file_bytes(source_dir / "examples" / "earlier" / "CUSTOM.PRG"));
-    EXPECT_EQ(dir.read_file("CUSTOM.PRG"), file_bytes(source_dir / "tests" / "e2e" / "expected" / "CUSTOM.PRG"));
+    EXPECT_EQ(dir.read_file("CUSTOM.BAK"), file_text(source_dir / "examples" / "earlier" / "CUSTOM.PRG"));
+    EXPECT_EQ(dir.read_file("CUSTOM.PRG"), file_text(source_dir / "tests" / "e2e" / "expected" / "CUSTOM.PRG"));
 }
 
 }  // namespace
@@ -165,14 +118,8 @@ TEST_P(try_korvat_script, converts_in_a_scratch_copy_of_the_sample) {
                           (source_dir / "examples" / "try-korvat").string() + "'";
     tmux_session term(command + "; echo $? > '" + (scratch_parent / "status").string() + "'; exec sleep 600",
                       scratch_parent.path());
-    ASSERT_TRUE(term.wait_for_text("Please enter then name of your dBase program: ?")) << term.screen_text();
-    term.send_text(c.report);
-    term.send_keys({"Enter"});
-    ASSERT_TRUE(term.wait_for_text("Please enter the program type as follows:")) << term.screen_text();
-    term.send_text("R");
-    ASSERT_TRUE(term.wait_for_text("Are there any more PRG files to convert (Y/N)?: ?")) << term.screen_text();
-    term.send_text("n");
-    term.send_keys({"Enter"});
+    ASSERT_TRUE(start_conversion(term, c.report, "R"));
+    ASSERT_TRUE(answer_more_files(term, "n"));
     ASSERT_TRUE(term.wait_for_text("Converted files are in")) << term.screen_text();
 
     fs::path copy;
@@ -180,11 +127,11 @@ TEST_P(try_korvat_script, converts_in_a_scratch_copy_of_the_sample) {
         if (entry.is_directory()) copy = entry.path();
     ASSERT_FALSE(copy.empty());
     const fs::path sample = source_dir / "examples" / c.folder;
-    EXPECT_EQ(file_bytes(copy / report), file_bytes(source_dir / "tests" / "e2e" / "expected" / report));
-    EXPECT_EQ(file_bytes(copy / (std::string(c.report) + ".BAK")), file_bytes(sample / report));
+    EXPECT_EQ(file_text(copy / report), file_text(source_dir / "tests" / "e2e" / "expected" / report));
+    EXPECT_EQ(file_text(copy / (std::string(c.report) + ".BAK")), file_text(sample / report));
     for (const auto& entry : fs::directory_iterator(sample)) {
         if (entry.path().filename() == report) continue;
-        EXPECT_EQ(file_bytes(copy / entry.path().filename()), file_bytes(entry.path())) << entry.path();
+        EXPECT_EQ(file_text(copy / entry.path().filename()), file_text(entry.path())) << entry.path();
     }
     fs::remove_all(copy);
 }

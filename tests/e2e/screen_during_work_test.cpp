@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/e2e/converter_dialogue.h"
 #include "tests/e2e/wrapped_program.h"
 
 namespace korvat::testing {
@@ -18,8 +19,6 @@ namespace fs = std::filesystem;
 const fs::path bin_dir = KORVAT_BIN_DIR;
 const fs::path source_dir = KORVAT_SOURCE_DIR;
 
-const std::string name_question = "Please enter then name of your dBase program: ?";
-const std::string more_files = "Are there any more PRG files to convert (Y/N)?: ?";
 const std::string small_notice = "Please make the window at least 80 columns";
 
 // Under the sanitizers the program is slower by far: a smaller file still
@@ -40,29 +39,9 @@ void write_long_program(const temp_dir& dir, std::string_view name) {
     for (int i = 0; i < program_megabytes; ++i) out << block;
 }
 
-std::string top_edge() {
-    std::string edge = "\u250c";
-    for (int i = 0; i < 78; ++i) edge += "\u2500";
-    return edge + "\u2510";
-}
-
-// Answers the name and the type question.
-void start_conversion(tmux_session& term, std::string_view name, std::string_view type) {
-    ASSERT_TRUE(term.wait_for_text(name_question)) << term.screen_text();
-    term.send_text(name);
-    term.send_keys({"Enter"});
-    ASSERT_TRUE(term.wait_for_text("U - Update program")) << term.screen_text();
-    term.send_text(type);
-}
-
-// The more-files question of this file, not the answered one of the file
-// before: its answer field is empty.
 void finish_run(wrapped_program& run) {
     tmux_session& term = run.term();
-    ASSERT_TRUE(term.wait_for_line(12, std::string(9, ' ') + more_files, std::chrono::seconds(120)))
-        << term.screen_text();
-    term.send_text("N");
-    term.send_keys({"Enter"});
+    ASSERT_TRUE(answer_more_files(term, "N", std::chrono::seconds(120)));
     EXPECT_EQ(run.wait_for_end(), 0) << term.screen_text();
     EXPECT_EQ(run.settings_after(), run.settings_before());
 }
@@ -73,7 +52,7 @@ TEST(screen_during_work, shows_what_was_written_and_is_drawn_again_while_it_conv
     wrapped_program run((bin_dir / "korvat").string(), dir.path());
     tmux_session& term = run.term();
 
-    start_conversion(term, "ORDBIG", "u");
+    ASSERT_TRUE(start_conversion(term, "ORDBIG", "u"));
     // Drawn before the line loop: at the end the more-files question clears it.
     ASSERT_TRUE(term.wait_for_text("<< Now converting: ORDBIG.PRG>>")) << term.screen_text();
     // A resize in the middle of the work is answered in the middle of the work.
@@ -81,15 +60,10 @@ TEST(screen_during_work, shows_what_was_written_and_is_drawn_again_while_it_conv
     ASSERT_TRUE(term.wait_for_text(small_notice)) << term.screen_text();
     EXPECT_FALSE(dir.exists("ORDBIG.BAK")) << "the conversion ended too soon to tell; make the program larger";
     term.resize(25, 80);
-    ASSERT_TRUE(term.wait_for_text(more_files, std::chrono::seconds(60))) << term.screen_text();
-
     // The second file of the run: no type question, and the name echo is seen
     // while it converts.
-    term.send_text("Y");
-    term.send_keys({"Enter"});
-    ASSERT_TRUE(term.wait_for_text(name_question)) << term.screen_text();
-    term.send_text("ORDBIG");
-    term.send_keys({"Enter"});
+    ASSERT_TRUE(answer_more_files(term, "Y", std::chrono::seconds(60)));
+    ASSERT_TRUE(answer_name(term, "ORDBIG"));
     EXPECT_TRUE(term.wait_for_line(10, "           Please enter then name of your dBase program: ORDBIG.PRG"))
         << term.screen_text();
     EXPECT_TRUE(dir.exists("ORDBIG.$$$")) << "the echo came only after the conversion";
@@ -103,7 +77,7 @@ TEST(screen_during_work, keys_typed_while_the_window_is_too_small_wait_for_it) {
     const std::string original = dir.read_file("ORDERS.PRG");
     wrapped_program run((bin_dir / "korvat").string(), dir.path());
     tmux_session& term = run.term();
-    ASSERT_TRUE(term.wait_for_text(name_question)) << term.screen_text();
+    ASSERT_TRUE(shows(term, name_question));
 
     term.resize(20, 70);
     ASSERT_TRUE(term.wait_for_text(small_notice)) << term.screen_text();
@@ -125,7 +99,7 @@ TEST(screen_during_work, prompt_after_ctrl_c_follows_the_break_text_without_scro
     temp_dir dir;
     wrapped_program run((bin_dir / "korvat").string(), dir.path());
     tmux_session& term = run.term();
-    ASSERT_TRUE(term.wait_for_text(name_question)) << term.screen_text();
+    ASSERT_TRUE(shows(term, name_question));
     term.send_text("ORD");
     term.send_keys({"C-c"});
     ASSERT_TRUE(term.wait_for_line(11, "Hit any key to return to system")) << term.screen_text();
@@ -139,7 +113,7 @@ TEST(screen_during_work, prompt_after_ctrl_c_follows_the_break_text_without_scro
     EXPECT_EQ(run.settings_after(), run.settings_before());
     EXPECT_EQ(term.query("#{cursor_flag} #{cursor_y} #{cursor_x}"), "1 11 0") << term.screen_text();
     const auto lines = term.capture();
-    EXPECT_EQ(lines[0], top_edge()) << term.screen_text();
+    EXPECT_EQ(lines[0], banner_top_edge()) << term.screen_text();
     EXPECT_TRUE(lines[9].ends_with("? ORD*Break*")) << term.screen_text();
     EXPECT_EQ(lines[11], "") << term.screen_text();
 }

@@ -9,12 +9,12 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <thread>
 #include <variant>
 
+#include "tests/e2e/converter_dialogue.h"
+#include "tests/e2e/wrapped_program.h"
 #include "tests/support/pty_session.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -209,13 +209,6 @@ const edit_step edit_steps[] = {
     {{backspace}, "ORDERS", 6, false},
 };
 
-std::string file_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 class terminal_family : public ::testing::TestWithParam<family_case> {};
 
 TEST_P(terminal_family, shows_the_banner_and_edits_the_name_with_its_keys) {
@@ -242,9 +235,9 @@ TEST_P(terminal_family, shows_the_banner_and_edits_the_name_with_its_keys) {
     }
 
     term->press(c.keys[enter]);
-    ASSERT_TRUE(term->wait_for_text("Please enter the program type as follows:")) << term->screen_text();
+    ASSERT_TRUE(term->wait_for_text(type_question)) << term->screen_text();
     term->type("U");
-    ASSERT_TRUE(term->wait_for_text("Are there any more PRG files to convert (Y/N)?: ?")) << term->screen_text();
+    ASSERT_TRUE(term->wait_for_text(more_files_question)) << term->screen_text();
     term->type("N");
     term->press(c.keys[enter]);
     EXPECT_TRUE(term->wait_for_text("Conversion of Genifer programs to Clipper format is complete."))
@@ -256,8 +249,8 @@ TEST_P(terminal_family, shows_the_banner_and_edits_the_name_with_its_keys) {
     }
 
     EXPECT_EQ(dir.listing(), "ORDERS.BAK\nORDERS.PRG\n");
-    EXPECT_EQ(dir.read_file("ORDERS.BAK"), file_bytes(source_dir / "examples" / "sample" / "ORDERS.PRG"));
-    EXPECT_EQ(dir.read_file("ORDERS.PRG"), file_bytes(source_dir / "tests" / "e2e" / "expected" / "ORDERS.PRG"));
+    EXPECT_EQ(dir.read_file("ORDERS.BAK"), file_text(source_dir / "examples" / "sample" / "ORDERS.PRG"));
+    EXPECT_EQ(dir.read_file("ORDERS.PRG"), file_text(source_dir / "tests" / "e2e" / "expected" / "ORDERS.PRG"));
 }
 
 INSTANTIATE_TEST_SUITE_P(families, terminal_family, ::testing::ValuesIn(families),

@@ -7,10 +7,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
+#include "tests/e2e/converter_dialogue.h"
+#include "tests/e2e/wrapped_program.h"
 #include "tests/support/pty_session.h"
 #include "tests/support/temp_dir.h"
 
@@ -21,19 +21,11 @@ namespace fs = std::filesystem;
 
 const fs::path source_dir = KORVAT_SOURCE_DIR;
 const std::vector<std::string> korvat = {(fs::path(KORVAT_BIN_DIR) / "korvat").string()};
-constexpr std::string_view name_prompt = "Please enter then name of your dBase program: ?";
-
-std::string file_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // A run that has typed a name and waits at the name question again: the
 // new "? " stands over the start of the echo of the program file's name.
 bool asked_again(pty_session& run, std::string_view program_file) {
-    const std::string again = std::string(name_prompt) + " " + std::string(program_file.substr(2));
+    const std::string again = std::string(name_question) + " " + std::string(program_file.substr(2));
     return run.wait_until([&](const vt_screen& s) {
         return s.line(10).find(again) != std::string::npos && s.cursor_row() == 10 && s.cursor_column() == 60 &&
                s.text().find("M - Menu program") == std::string::npos;
@@ -41,7 +33,7 @@ bool asked_again(pty_session& run, std::string_view program_file) {
 }
 
 void type_name(pty_session& run, std::string_view name) {
-    ASSERT_TRUE(run.wait_for_text(name_prompt)) << run.screen().text();
+    ASSERT_TRUE(run.wait_for_text(name_question)) << run.screen().text();
     run.send(std::string(name) + "\r");
 }
 
@@ -60,7 +52,7 @@ void break_off(pty_session& run) {
 }
 
 void answer_no_more(pty_session& run) {
-    ASSERT_TRUE(run.wait_for_text("Are there any more PRG files to convert (Y/N)?: ?")) << run.screen().text();
+    ASSERT_TRUE(run.wait_for_text(more_files_question)) << run.screen().text();
     run.send("n\r");
     EXPECT_EQ(run.wait_for_exit(), 0);
 }
@@ -69,7 +61,7 @@ void answer_no_more(pty_session& run) {
 // the second names the same program and is then broken off.
 TEST(two_runs, the_second_leaves_a_menu_being_converted_alone) {
     temp_dir dir;
-    const std::string original = file_bytes(source_dir / "examples/sample/ORDMENU.PRG");
+    const std::string original = file_text(source_dir / "examples/sample/ORDMENU.PRG");
     dir.write_file("ORDMENU.PRG", original);
     pty_session first(korvat, dir.path(), "xterm-256color");
     pty_session second(korvat, dir.path(), "xterm-256color");
@@ -93,14 +85,14 @@ TEST(two_runs, the_second_leaves_a_menu_being_converted_alone) {
     answer_no_more(first);
     EXPECT_EQ(dir.listing(), "ORDMENU.BAK\nORDMENU.PRG\n");
     EXPECT_EQ(dir.read_file("ORDMENU.BAK"), original);
-    EXPECT_EQ(dir.read_file("ORDMENU.PRG"), file_bytes(source_dir / "tests/e2e/expected/ORDMENU.PRG"));
+    EXPECT_EQ(dir.read_file("ORDMENU.PRG"), file_text(source_dir / "tests/e2e/expected/ORDMENU.PRG"));
 }
 
 // Both runs have named the program before either converts it: the second
 // could not open it, so the first one's commit is the only one.
 TEST(two_runs, the_second_cannot_convert_a_program_the_first_has_opened) {
     temp_dir dir;
-    const std::string original = file_bytes(source_dir / "examples/sample/ORDERS.PRG");
+    const std::string original = file_text(source_dir / "examples/sample/ORDERS.PRG");
     dir.write_file("ORDERS.PRG", original);
     pty_session first(korvat, dir.path(), "xterm-256color");
     pty_session second(korvat, dir.path(), "xterm-256color");
@@ -112,7 +104,7 @@ TEST(two_runs, the_second_cannot_convert_a_program_the_first_has_opened) {
 
     first.send("u");
     answer_no_more(first);
-    const std::string converted = file_bytes(source_dir / "tests/e2e/expected/ORDERS.PRG");
+    const std::string converted = file_text(source_dir / "tests/e2e/expected/ORDERS.PRG");
     EXPECT_EQ(dir.listing(), "ORDERS.BAK\nORDERS.PRG\n");
     EXPECT_EQ(dir.read_file("ORDERS.BAK"), original);
     EXPECT_EQ(dir.read_file("ORDERS.PRG"), converted);

@@ -2,10 +2,6 @@
 
 namespace korvat::testing {
 
-std::string extended(unsigned char scan_code) {
-    return std::string{'\0', static_cast<char>(scan_code)};
-}
-
 void scripted_keys::type(std::string_view text) {
     for (char c : text) keys_.emplace_back(1, c);
 }

@@ -7,23 +7,26 @@
 #include <string>
 #include <string_view>
 
+#include "console/key_codes.h"
 #include "console/key_source.h"
 #include "console/screen.h"
+#include "tests/support/queued_keys.h"
 
 #include <vector>
 
 namespace korvat::testing {
 
-// Extended keys as the keyboard gives them: 0 and the scan code.
-std::string extended(unsigned char scan_code);
-inline const std::string key_up = extended(72), key_down = extended(80), key_left = extended(75),
-                         key_right = extended(77), key_home = extended(71), key_end = extended(79),
-                         key_ins = extended(82), key_del = extended(83), key_page_up = extended(73),
-                         key_page_down = extended(81), key_ctrl_left = extended(115),
-                         key_ctrl_right = extended(116), key_ctrl_end = extended(117),
-                         key_ctrl_home = extended(119), key_f1 = extended(59), key_f12 = extended(134);
-inline const std::string key_enter = "\r", key_esc = "\x1b", key_backspace = "\b", key_tab = "\t",
-                         key_ctrl_c = "\x03";
+inline const std::string key_up = extended_key(scan::up), key_down = extended_key(scan::down),
+                         key_left = extended_key(scan::left), key_right = extended_key(scan::right),
+                         key_home = extended_key(scan::home), key_end = extended_key(scan::end),
+                         key_ins = extended_key(scan::ins), key_del = extended_key(scan::del),
+                         key_page_up = extended_key(scan::page_up), key_page_down = extended_key(scan::page_down),
+                         key_ctrl_left = extended_key(scan::ctrl_left), key_ctrl_right = extended_key(scan::ctrl_right),
+                         key_ctrl_end = extended_key(scan::ctrl_end), key_ctrl_home = extended_key(scan::ctrl_home),
+                         key_f1 = extended_key(scan::f1), key_f12 = extended_key(scan::f12);
+inline const std::string key_enter(1, key_byte::enter), key_esc(1, key_byte::esc),
+                         key_backspace(1, key_byte::backspace), key_tab(1, key_byte::tab),
+                         key_ctrl_c(1, key_byte::ctrl_c);
 
 class scripted_keys : public key_source {
 public:

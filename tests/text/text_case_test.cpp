@@ -27,6 +27,7 @@ TEST(text_case, upper_case_changes_a_to_z_only) {
         std::string text = r.in;
         upper_case_in_place(text);
         EXPECT_EQ(text, r.out);
+        EXPECT_EQ(upper_cased(r.in), r.out);
     }
 }
 
