@@ -218,13 +218,16 @@ void key_decoder::take_escape(unsigned char byte) {
     }
 }
 
+// rxvt ends a Shift sequence with "$", which ECMA-48 calls an intermediate.
+bool key_decoder::is_rxvt_shift_final(unsigned char byte) const {
+    return state_ == state::csi && byte == '$' && (parameters_.empty() || parameters_.front() < '<');
+}
+
 void key_decoder::take_sequence(unsigned char byte) {
     if (state_ == state::csi && byte == '[' && parameters_.empty()) {
         state_ = state::csi_bracket;  // the Linux console's F1 to F5
-    } else if (byte >= 0x40 && byte <= 0x7E) {
+    } else if ((byte >= 0x40 && byte <= 0x7E) || is_rxvt_shift_final(byte)) {
         finish_sequence(byte);
-    } else if (state_ == state::csi && byte == '$' && (parameters_.empty() || parameters_.front() < '<')) {
-        finish_sequence(byte);  // rxvt's Shift final, though ECMA-48 calls it intermediate
     } else if (byte >= 0x20 && byte <= 0x3F) {
         if (parameters_.size() < longest_parameters) parameters_ += static_cast<char>(byte);
         else overlong_ = true;

@@ -69,6 +69,7 @@ private:
     void end_empty_string();
     void start_utf8(unsigned char lead, bool after_escape);
     void finish_sequence(unsigned char final_byte);
+    bool is_rxvt_shift_final(unsigned char byte) const;
     void emit(std::string key);
     void to_ground();
 

@@ -58,7 +58,7 @@ private:
     void draw_cursor(const screen& display, std::string& out);
     void move_to(int row, int column, std::string& out);
 
-    std::array<unsigned char, screen_rows * screen_columns> drawn_{};
+    std::array<unsigned char, screen_cells> drawn_{};
     bool full_ = true;
     bool showing_notice_ = false;
     terminal_size notice_size_{};

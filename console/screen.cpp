@@ -59,7 +59,7 @@ void screen::line_end() {
 void screen::scroll_up() {
     auto first = cells_.begin();
     auto second_row = first + screen_columns;
-    auto row_24_end = first + scroll_rows * screen_columns;
+    auto row_24_end = first + std::ptrdiff_t{scroll_rows} * screen_columns;
     std::copy(second_row, row_24_end, first);
     std::fill(row_24_end - screen_columns, row_24_end, ' ');
 }
@@ -120,7 +120,7 @@ void screen::clear_question_area() {
 }
 
 std::string screen::row_text(int row) const {
-    auto start = cells_.begin() + (row - 1) * screen_columns;
+    auto start = cells_.begin() + std::ptrdiff_t{row - 1} * screen_columns;
     return std::string(start, start + screen_columns);
 }
 

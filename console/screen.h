@@ -4,6 +4,7 @@
 // tests read it cell by cell. Nothing here can fail.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@ namespace korvat {
 inline constexpr int screen_rows = 25;
 inline constexpr int screen_columns = 80;
 inline constexpr int scroll_rows = 24;  // row 25 lies outside scrolling and clearing
+inline constexpr std::size_t screen_cells = std::size_t{screen_rows} * screen_columns;
 
 enum class cursor_shape : std::uint8_t { underline, block };
 
@@ -51,14 +53,14 @@ public:
 
 private:
     static std::size_t index(int row, int column) {
-        return static_cast<std::size_t>((row - 1) * screen_columns + (column - 1));
+        return static_cast<std::size_t>(row - 1) * screen_columns + static_cast<std::size_t>(column - 1);
     }
     void set_cell(int row, int column, unsigned char byte);
     void act_on(unsigned char byte);
     void scroll_up();
     void tab();
 
-    std::array<unsigned char, screen_rows * screen_columns> cells_;
+    std::array<unsigned char, screen_cells> cells_;
     int row_ = 1;
     int column_ = 1;
     bool cursor_visible_ = false;

@@ -150,7 +150,10 @@ void expect_names_distinct_in_ten_characters(const fs::path& dir) {
     std::map<std::string, std::string> seen;
     for (const std::string& module : programs_in(dir))
         for (const std::string& name : declared_procedures(file_text(dir / (module + ".PRG")))) {
-            auto [first, fresh] = seen.emplace(name.substr(0, 10), module + " " + name);
+            std::string where = module;
+            where += " ";
+            where += name;
+            auto [first, fresh] = seen.emplace(name.substr(0, 10), where);
             EXPECT_TRUE(fresh) << first->second << " and " << module << " " << name;
         }
 }

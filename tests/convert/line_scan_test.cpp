@@ -81,8 +81,7 @@ std::string random_line(std::mt19937& random, const rename_table& table, const s
     std::vector<std::string> pieces{"do ",  "procedure ", "PROCEDURE ", "set filter to &filt_str",
                                     ".ndx", ".nd",        "dx",         "set filter to &filt_st",
                                     "oc",   "OC",         "&f",         stem,
-                                    " ",    "x",          "   store m_count to m_total", "\0"};
-    pieces[15].assign(1, '\0');
+                                    " ",    "x",          "   store m_count to m_total", std::string(1, '\0')};
     for (const rename_entry& entry : table.entries()) pieces.push_back(entry.generic_name);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     std::string line;

@@ -41,6 +41,7 @@ std::vector<std::string> environment_with(std::string_view term) {
 
 std::vector<char*> pointers(std::vector<std::string>& texts) {
     std::vector<char*> result;
+    result.reserve(texts.size() + 1);
     for (std::string& t : texts) result.push_back(t.data());
     result.push_back(nullptr);
     return result;

@@ -23,6 +23,7 @@ struct run_result {
 // Runs the program with the arguments as they stand, no shell between.
 run_result run(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     int out[2];
