@@ -29,6 +29,8 @@ constexpr key_codes function_key(int n) {
     return {nth(scan::f11), nth(scan::shift_f11), nth(scan::ctrl_f11), nth(scan::alt_f11)};
 }
 
+// Laid out by hand, as a table.
+// clang-format off
 constexpr std::array<key_codes, f1 + 12> codes = {{
     {scan::up, scan::up, scan::ctrl_up, scan::alt_up},
     {scan::down, scan::down, scan::ctrl_down, scan::alt_down},
@@ -43,6 +45,7 @@ constexpr std::array<key_codes, f1 + 12> codes = {{
     function_key(0), function_key(1), function_key(2), function_key(3), function_key(4), function_key(5),
     function_key(6), function_key(7), function_key(8), function_key(9), function_key(10), function_key(11),
 }};
+// clang-format on
 
 // xterm's modifier parameter m: m - 1 is Shift 1, Alt 2, Ctrl 4, Meta 8.
 // DOS has one code per key and state; Alt wins over Ctrl over Shift.
@@ -60,6 +63,8 @@ struct tilde_key {
     int number, key;
     bool shifted;
 };
+// Laid out by hand, as a table.
+// clang-format off
 constexpr std::array<tilde_key, 28> tilde_keys = {{
     {1, home, false}, {2, ins, false}, {3, del, false}, {4, end, false},
     {5, page_up, false}, {6, page_down, false}, {7, home, false}, {8, end, false},
@@ -69,6 +74,7 @@ constexpr std::array<tilde_key, 28> tilde_keys = {{
     {25, f1 + 2, true}, {26, f1 + 3, true}, {28, f1 + 4, true}, {29, f1 + 5, true},
     {31, f1 + 6, true}, {32, f1 + 7, true}, {33, f1 + 8, true}, {34, f1 + 9, true},
 }};
+// clang-format on
 
 std::optional<tilde_key> find_tilde_key(int number) {
     for (const auto& k : tilde_keys)

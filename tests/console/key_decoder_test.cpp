@@ -36,6 +36,8 @@ std::string csi(std::string_view rest) { return "\x1b[" + std::string(rest); }
 std::string ss3(std::string_view rest) { return "\x1bO" + std::string(rest); }
 
 // One row per cell of the key table: what each terminal sends, what DOS reads.
+// Laid out by hand, as a table.
+// clang-format off
 const sequence_case sequences[] = {
     {"xterm", "Up", csi("A"), extended_key(72)},          {"xterm", "Up app", ss3("A"), extended_key(72)},
     {"xterm", "Down", csi("B"), extended_key(80)},        {"xterm", "Down app", ss3("B"), extended_key(80)},
@@ -150,6 +152,7 @@ const sequence_case sequences[] = {
     {"other", "Shift-F10 rxvt", csi("34~"), extended_key(93)},
     {"other", "Ctrl-Shift-F3 rxvt", csi("25^"), extended_key(96)},
 };
+// clang-format on
 
 TEST(key_decoder, sends_of_each_terminal_read_as_dos_keys) {
     for (const sequence_case& c : sequences) {
@@ -233,6 +236,7 @@ TEST(key_decoder, timeout_tells_alt_o_and_alt_bracket_from_ss3_and_csi) {
 }
 
 TEST(key_decoder, unknown_sequences_vanish_without_eating_the_next_key) {
+    // clang-format off
     const std::pair<std::string, keys> cases[] = {
         {csi("99~") + "a", keys{"a"}},
         {csi("12;40R") + "b", keys{"b"}},         // a cursor report, not Shift-F3
@@ -245,6 +249,7 @@ TEST(key_decoder, unknown_sequences_vanish_without_eating_the_next_key) {
         {csi("[Z") + "g", keys{"g"}},
         {"\x1b;h", keys{"h"}},                    // Alt with no DOS code
     };
+    // clang-format on
     for (const auto& [bytes, expected] : cases) {
         SCOPED_TRACE(bytes.substr(1));
         EXPECT_EQ(decode(bytes), expected);
@@ -254,6 +259,7 @@ TEST(key_decoder, unknown_sequences_vanish_without_eating_the_next_key) {
 // Reports, replies and strings a terminal may send unasked: none of their
 // bytes is typed, and the key behind them counts.
 TEST(key_decoder, sequences_that_are_no_keys_are_swallowed_whole) {
+    // clang-format off
     const std::pair<std::string, keys> cases[] = {
         {csi("M") + " !!" + "a", keys{"a"}},                         // X10 mouse press
         {csi("M") + "#\x7f\x1b" + "b", keys{"b"}},                   // X10 with any bytes
@@ -271,6 +277,7 @@ TEST(key_decoder, sequences_that_are_no_keys_are_swallowed_whole) {
         {csi("?2004;1$y") + "k", keys{"k"}},                         // a mode report
         {csi("200~") + "pasted" + csi("201~"), keys{"p", "a", "s", "t", "e", "d"}},
     };
+    // clang-format on
     for (const auto& [bytes, expected] : cases) {
         SCOPED_TRACE(::testing::PrintToString(bytes));
         key_decoder decoder;
@@ -281,6 +288,7 @@ TEST(key_decoder, sequences_that_are_no_keys_are_swallowed_whole) {
 }
 
 TEST(key_decoder, string_introducer_alone_is_alt_after_the_timeout) {
+    // clang-format off
     const std::pair<std::string, keys> cases[] = {
         {"\x1bP", keys{extended_key(25)}},  // Alt-P
         {"\x1b]", keys{}},              // Alt-] has no DOS code
@@ -288,6 +296,7 @@ TEST(key_decoder, string_introducer_alone_is_alt_after_the_timeout) {
         {"\x1b(", keys{}},
         {csi("M") + "!", keys{}},
     };
+    // clang-format on
     for (const auto& [bytes, expected] : cases) {
         SCOPED_TRACE(::testing::PrintToString(bytes));
         key_decoder decoder;
@@ -302,6 +311,7 @@ TEST(key_decoder, string_introducer_alone_is_alt_after_the_timeout) {
 }
 
 TEST(key_decoder, typed_utf8_becomes_the_code_page_byte_or_nothing) {
+    // clang-format off
     const std::pair<std::string, keys> cases[] = {
         {"\xc3\xa9", keys{"\x82"}},               // e acute
         {"\xe2\x94\x80", keys{"\xc4"}},           // box drawing horizontal
@@ -313,6 +323,7 @@ TEST(key_decoder, typed_utf8_becomes_the_code_page_byte_or_nothing) {
         {"\xc3" "d", keys{"d"}},                  // cut short
         {"\x1b\xc3\xa9" "e", keys{"e"}},          // Alt with a non-ASCII letter
     };
+    // clang-format on
     for (const auto& [bytes, expected] : cases) {
         SCOPED_TRACE(bytes);
         EXPECT_EQ(decode(bytes), expected);
