@@ -100,8 +100,7 @@ void whole_conversion(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetLabel(which.label);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                           static_cast<std::int64_t>(program.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(program.size()));
 }
 BENCHMARK(whole_conversion)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -74,7 +74,12 @@ void program_reader_alone(benchmark::State& state) {
     }
     state.SetBytesProcessed(processed(state, program.size()));
 }
-BENCHMARK(program_reader_alone)->Arg(64 << 10)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(program_reader_alone)
+    ->Arg(64 << 10)
+    ->Arg(256 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void work_writer_alone(benchmark::State& state) {
     const std::vector<std::string_view> lines = crlf_lines(sample_program('U'));

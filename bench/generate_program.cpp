@@ -24,9 +24,10 @@ struct command_line {
 };
 
 [[noreturn]] void usage() {
-    std::fputs("usage: generate_program [--type U|I|R|M] [--stem NAME] [--seed N] [--size BYTES] FILE\n"
-               "       generate_program --single-line BYTES FILE\n",
-               stderr);
+    std::fputs(
+        "usage: generate_program [--type U|I|R|M] [--stem NAME] [--seed N] [--size BYTES] FILE\n"
+        "       generate_program --single-line BYTES FILE\n",
+        stderr);
     std::exit(2);
 }
 
@@ -36,10 +37,14 @@ std::size_t parse_size(std::string_view text) {
     unsigned long long value = std::strtoull(copy.c_str(), &end, 10);
     if (end == copy.c_str()) usage();
     std::string_view unit(end);
-    if (unit == "K") value <<= 10;
-    else if (unit == "M") value <<= 20;
-    else if (unit == "G") value <<= 30;
-    else if (!unit.empty()) usage();
+    if (unit == "K")
+        value <<= 10;
+    else if (unit == "M")
+        value <<= 20;
+    else if (unit == "G")
+        value <<= 30;
+    else if (!unit.empty())
+        usage();
     return static_cast<std::size_t>(value);
 }
 

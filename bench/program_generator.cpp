@@ -57,10 +57,10 @@ void append_line(std::string& out, std::size_t indent, std::string_view a, std::
 
 std::span<const std::string_view> names_of(char type, const conversion_profile& profile) {
     switch (type) {
-    case 'U': return profile.update_names;
-    case 'I': return profile.inquiry_names;
-    case 'R': return profile.report_names;
-    default: return {};
+        case 'U': return profile.update_names;
+        case 'I': return profile.inquiry_names;
+        case 'R': return profile.report_names;
+        default: return {};
     }
 }
 
@@ -150,8 +150,7 @@ void program_generator::append_block(std::string& out) {
     }
 }
 
-std::string generate_program(const generator_options& options, const conversion_profile& profile,
-                             std::size_t size) {
+std::string generate_program(const generator_options& options, const conversion_profile& profile, std::size_t size) {
     program_generator generator(options, profile);
     std::string out;
     out.reserve(size + 4096);

@@ -15,7 +15,7 @@
 namespace korvat::bench {
 
 struct generator_options {
-    char type = 'U';            // 'U', 'I', 'R' or 'M'
+    char type = 'U';              // 'U', 'I', 'R' or 'M'
     std::string stem = "ORDERS";  // the main procedure is PROCEDURE + stem
     std::uint64_t seed = 1;
 };
@@ -35,7 +35,7 @@ public:
     void append_block(std::string& out);
 
 private:
-    std::uint64_t next();                      // splitmix64: the same on every platform
+    std::uint64_t next();  // splitmix64: the same on every platform
     std::size_t below(std::size_t bound) { return static_cast<std::size_t>(next() % bound); }
     std::string_view any_generic_name();
     void append_statement(std::string& out);
@@ -50,8 +50,7 @@ private:
 
 // A whole program of at least size bytes: the head, then blocks until the
 // size is reached (it stops at the end of a block, never inside a line).
-std::string generate_program(const generator_options& options, const conversion_profile& profile,
-                             std::size_t size);
+std::string generate_program(const generator_options& options, const conversion_profile& profile, std::size_t size);
 
 // One line of exactly size bytes before its CR LF: a comment of ordinary
 // words that no conversion rule matches, so every rule searches all of it.

@@ -67,8 +67,7 @@ void over_parts(benchmark::State& state, scan each_part) {
         for (std::size_t at = 0; at < program.size(); at += part_size)
             benchmark::DoNotOptimize(each_part(program.substr(at, part_size)));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(program.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(program.size()));
 }
 
 // Row 0 by hand, row 1 by memchr. Each finds the first odd byte of every

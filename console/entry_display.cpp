@@ -33,9 +33,7 @@ void scroll_into_view(screen& display, entry_view& view, const line_entry& entry
 
 }  // namespace
 
-entry_view begin_entry_view(const screen& display) {
-    return {display.cursor_row(), display.cursor_column(), 0};
-}
+entry_view begin_entry_view(const screen& display) { return {display.cursor_row(), display.cursor_column(), 0}; }
 
 void redraw_entry(screen& display, entry_view& view, const line_entry& entry) {
     scroll_into_view(display, view, entry);

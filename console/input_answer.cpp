@@ -24,8 +24,7 @@ private:
 };
 
 // "*Break*" behind the entry, then one key without echo; ends the program.
-[[noreturn]] void break_program(screen& display, key_source& keys, const entry_view& view,
-                                const line_entry& entry) {
+[[noreturn]] void break_program(screen& display, key_source& keys, const entry_view& view, const line_entry& entry) {
     move_behind_entry(display, view, entry);
     keys.discard_keys();
     display.write_text("*Break*");
@@ -47,17 +46,11 @@ std::string edit_line(screen& display, key_source& keys) {
         redraw_entry(display, view, entry);
         display.show_cursor(entry.insert_mode ? cursor_shape::block : cursor_shape::underline);
         switch (apply_key(entry, next_key(keys))) {
-            case key_outcome::enter:
-                move_behind_entry(display, view, entry);
-                return entry.text;
-            case key_outcome::interrupt:
-                break_program(display, keys, view, entry);
-            case key_outcome::bell:
-                display.ring_bell();
-                break;
+            case key_outcome::enter: move_behind_entry(display, view, entry); return entry.text;
+            case key_outcome::interrupt: break_program(display, keys, view, entry);
+            case key_outcome::bell: display.ring_bell(); break;
             case key_outcome::edited:
-            case key_outcome::ignored:
-                break;
+            case key_outcome::ignored: break;
         }
     }
 }

@@ -24,9 +24,8 @@ inline constexpr unsigned char shift_tab = 15;
 
 // Alt with a letter, by the letter from a to z: the keyboard's rows Q to P
 // (16 to 25), A to L (30 to 38) and Z to M (44 to 50).
-inline constexpr std::array<unsigned char, 26> alt_letters = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                              36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                              31, 20, 22, 47, 17, 45, 21, 44};
+inline constexpr std::array<unsigned char, 26> alt_letters = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                                              49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 inline constexpr unsigned char alt_1 = 120;  // to Alt-9 at 128
 inline constexpr unsigned char alt_0 = 129;
 inline constexpr unsigned char alt_minus = 130;

@@ -90,7 +90,10 @@ std::optional<int> letter_key(unsigned char final_byte) {
         case 'D': return left;
         case 'H': return home;
         case 'F': return end;
-        case 'P': case 'Q': case 'R': case 'S': return f1 + (final_byte - 'P');
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S': return f1 + (final_byte - 'P');
         default: return std::nullopt;
     }
 }
@@ -176,10 +179,14 @@ void key_decoder::take(unsigned char byte) {
     switch (state_) {
         case state::ground: take_ground(byte); break;
         case state::escape: take_escape(byte); break;
-        case state::csi: case state::csi_bracket: case state::ss3: take_sequence(byte); break;
+        case state::csi:
+        case state::csi_bracket:
+        case state::ss3: take_sequence(byte); break;
         case state::utf8: take_utf8(byte); break;
-        case state::mouse: case state::intermediate: take_ignored(byte); break;
-        case state::string: case state::string_escape: take_string(byte); break;
+        case state::mouse:
+        case state::intermediate: take_ignored(byte); break;
+        case state::string:
+        case state::string_escape: take_string(byte); break;
     }
 }
 
@@ -235,8 +242,10 @@ void key_decoder::take_sequence(unsigned char byte) {
     } else if ((byte >= 0x40 && byte <= 0x7E) || is_rxvt_shift_final(byte)) {
         finish_sequence(byte);
     } else if (byte >= 0x20 && byte <= 0x3F) {
-        if (parameters_.size() < longest_parameters) parameters_ += static_cast<char>(byte);
-        else overlong_ = true;
+        if (parameters_.size() < longest_parameters)
+            parameters_ += static_cast<char>(byte);
+        else
+            overlong_ = true;
     } else {
         // Not part of any sequence: drop what came so far, keep this key.
         to_ground();
@@ -292,8 +301,8 @@ void key_decoder::take_utf8(unsigned char byte) {
     if (--continuation_left_ > 0) return;
     static constexpr std::array<char32_t, 4> least = {0, 0x80, 0x800, 0x10000};
     char32_t c = code_point_;
-    bool valid = c >= least[static_cast<std::size_t>(continuation_total_)] && c <= 0x10FFFF &&
-                 (c < 0xD800 || c > 0xDFFF);
+    bool valid =
+        c >= least[static_cast<std::size_t>(continuation_total_)] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
     bool drop = drop_character_;
     to_ground();
     if (!valid || drop) return;

@@ -74,13 +74,13 @@ private:
     void to_ground();
 
     state state_ = state::ground;
-    std::string parameters_;    // of the CSI or SS3 sequence being read
-    bool overlong_ = false;     // the parameters outgrew any known key
-    char32_t code_point_ = 0;   // of the UTF-8 character being read
+    std::string parameters_;   // of the CSI or SS3 sequence being read
+    bool overlong_ = false;    // the parameters outgrew any known key
+    char32_t code_point_ = 0;  // of the UTF-8 character being read
     int continuation_left_ = 0;
     int continuation_total_ = 0;
-    bool drop_character_ = false;  // Alt with a non-ASCII character
-    int mouse_bytes_left_ = 0;     // of an X10 mouse report
+    bool drop_character_ = false;          // Alt with a non-ASCII character
+    int mouse_bytes_left_ = 0;             // of an X10 mouse report
     unsigned char string_introducer_ = 0;  // ], P, ^ or _ of the string being read
     bool string_empty_ = true;             // nothing after the introducer yet: maybe Alt-P
     std::deque<std::string> keys_;

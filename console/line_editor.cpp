@@ -7,9 +7,7 @@
 namespace korvat {
 namespace {
 
-bool is_word_character(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
+bool is_word_character(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 bool is_alt_letter(unsigned char code) {
     return std::find(scan::alt_letters.begin(), scan::alt_letters.end(), code) != scan::alt_letters.end();
@@ -19,9 +17,8 @@ bool is_alt_letter(unsigned char code) {
 // all when the entry would grow too long.
 bool write_at_cursor(line_entry& entry, std::string_view characters) {
     const std::size_t count = characters.size();
-    const std::size_t new_length = entry.insert_mode
-                                       ? entry.text.size() + count
-                                       : std::max(entry.text.size(), entry.cursor + count);
+    const std::size_t new_length =
+        entry.insert_mode ? entry.text.size() + count : std::max(entry.text.size(), entry.cursor + count);
     if (new_length > max_entry_length) return false;
     if (entry.insert_mode) {
         entry.text.insert(entry.cursor, characters);
@@ -38,9 +35,13 @@ key_outcome apply_byte(line_entry& entry, unsigned char byte) {
     switch (byte) {
         case key_byte::enter: entry.insert_mode = false; return key_outcome::enter;
         case key_byte::ctrl_c: return key_outcome::interrupt;
-        case key_byte::backspace: case key_byte::rubout: delete_left(entry); return key_outcome::edited;
+        case key_byte::backspace:
+        case key_byte::rubout: delete_left(entry); return key_outcome::edited;
         case key_byte::tab: return refused_unless(type_tab(entry));
-        case key_byte::esc: entry.insert_mode = false; erase_entry(entry); return key_outcome::edited;
+        case key_byte::esc:
+            entry.insert_mode = false;
+            erase_entry(entry);
+            return key_outcome::edited;
         default: break;
     }
     if (byte < 32) return key_outcome::ignored;
@@ -64,13 +65,20 @@ key_outcome apply_moving_key(line_entry& entry, unsigned char code) {
 
 key_outcome apply_extended(line_entry& entry, unsigned char code) {
     switch (code) {
-        case scan::left: case scan::right: case scan::ctrl_left: case scan::ctrl_right:
-        case scan::home: case scan::end: case scan::ctrl_end:
-            return apply_moving_key(entry, code);
+        case scan::left:
+        case scan::right:
+        case scan::ctrl_left:
+        case scan::ctrl_right:
+        case scan::home:
+        case scan::end:
+        case scan::ctrl_end: return apply_moving_key(entry, code);
         case scan::del: delete_under(entry); return key_outcome::edited;
         case scan::ins: toggle_insert(entry); return key_outcome::edited;
-        case scan::up: case scan::down: case scan::page_up: case scan::page_down: case scan::ctrl_home:
-            return key_outcome::bell;
+        case scan::up:
+        case scan::down:
+        case scan::page_up:
+        case scan::page_down:
+        case scan::ctrl_home: return key_outcome::bell;
         default: break;
     }
     // The function keys and the rest pass unnoticed.

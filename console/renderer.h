@@ -62,7 +62,7 @@ private:
     bool full_ = true;
     bool showing_notice_ = false;
     terminal_size notice_size_{};
-    int row_ = 0;     // where the terminal cursor stands; 0: not known
+    int row_ = 0;  // where the terminal cursor stands; 0: not known
     int column_ = 0;
     cursor_state cursor_ = cursor_state::unknown;
     bool shape_known_ = false;

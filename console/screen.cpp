@@ -25,12 +25,17 @@ void screen::write_text(std::string_view text) {
     for (char c : text) {
         auto byte = static_cast<unsigned char>(c);
         switch (byte) {
-            case 7: case 9: case 10: case 11: case 12: case 13:
-            case 28: case 29: case 30: case 31:
-                act_on(byte);
-                break;
-            default:
-                put_glyph(byte);
+            case 7:
+            case 9:
+            case 10:
+            case 11:
+            case 12:
+            case 13:
+            case 28:
+            case 29:
+            case 30:
+            case 31: act_on(byte); break;
+            default: put_glyph(byte);
         }
     }
 }
@@ -76,8 +81,12 @@ void screen::act_on(unsigned char byte) {
     switch (byte) {
         case 7: ring_bell(); break;
         case 9: tab(); break;
-        case 10: case 13: line_end(); break;
-        case 11: row_ = 1; column_ = 1; break;
+        case 10:
+        case 13: line_end(); break;
+        case 11:
+            row_ = 1;
+            column_ = 1;
+            break;
         case 12: clear_screen(); break;
         case 28:
             if (column_ < screen_columns) {

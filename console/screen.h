@@ -29,8 +29,8 @@ public:
     void write_text(std::string_view text);  // one fit test for the whole text
     void write_line(std::string_view text);  // write_text, then a line end
     void line_end();
-    void clear_screen();          // rows 1 to 24 blank, cursor at (1, 1)
-    void clear_question_area();   // rows 4 to 23, columns 1 to 70; cursor at (24, 1)
+    void clear_screen();         // rows 1 to 24 blank, cursor at (1, 1)
+    void clear_question_area();  // rows 4 to 23, columns 1 to 70; cursor at (24, 1)
 
     // Writes one byte as a glyph at the cursor, the control bytes included,
     // wrapping first when a wrap is pending. The line editor uses it.
@@ -45,7 +45,10 @@ public:
     // The visible cursor: hidden except while a line is being entered.
     bool cursor_visible() const { return cursor_visible_; }
     cursor_shape shape() const { return shape_; }
-    void show_cursor(cursor_shape shape) { cursor_visible_ = true; shape_ = shape; }
+    void show_cursor(cursor_shape shape) {
+        cursor_visible_ = true;
+        shape_ = shape;
+    }
     void hide_cursor() { cursor_visible_ = false; }
 
     // Bells sounded so far; the renderer sends the ones it has not sent yet.

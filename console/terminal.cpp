@@ -54,8 +54,8 @@ constexpr std::array<char, emergency_size> emergency_sequence = [] {
 // cannot be caught, and SIGXFSZ, which is ignored (claim_signals). The
 // real-time signals are added at run time.
 constexpr std::array fatal_signals = {
-    SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2,
-    SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGSYS,
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE, SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,  SIGSYS,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
@@ -112,7 +112,7 @@ extern "C" void on_fatal_signal(int number) {
 extern "C" void on_stop(int) {
     int saved_errno = errno;
     restore_now();
-    struct sigaction ours{};
+    struct sigaction ours {};
     sigaction(SIGTSTP, nullptr, &ours);
     signal(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);
@@ -155,7 +155,7 @@ void wait_until_foreground() {
     for (;;) {
         pid_t foreground = tcgetpgrp(input);
         if (foreground < 0 || foreground == getpgrp()) return;
-        struct sigaction current{};
+        struct sigaction current {};
         sigaction(SIGTTIN, nullptr, &current);
         if (current.sa_handler == SIG_IGN) return;
         raise(SIGTTIN);
@@ -193,7 +193,7 @@ void reenter_raw_mode() {
 }
 
 void claim(int number, void (*handler)(int), int flags) {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = handler;
     action.sa_flags = flags;
     sigfillset(&action.sa_mask);
@@ -241,16 +241,15 @@ terminal_size read_size() {
 
 void drain_wake_pipe() {
     char bytes[64];
-    while (read(saved.wake_pipe[0], bytes, sizeof bytes) > 0) {
-    }
+    while (read(saved.wake_pipe[0], bytes, sizeof bytes) > 0) {}
 }
 
 }  // namespace
 
 int check_terminal(std::string_view program) {
     if (isatty(input) && isatty(output)) return 0;
-    std::fprintf(stderr, "%.*s: standard input and output must be a terminal\n",
-                 static_cast<int>(program.size()), program.data());
+    std::fprintf(stderr, "%.*s: standard input and output must be a terminal\n", static_cast<int>(program.size()),
+                 program.data());
     return 1;
 }
 
@@ -280,8 +279,8 @@ terminal::~terminal() {
     render();
     // A normal end has made its last line end, as on DOS, and the prompt
     // belongs there; an exception may leave the cursor anywhere.
-    const auto place = std::uncaught_exceptions() > 0 ? renderer::prompt_place::below_text
-                                                      : renderer::prompt_place::at_cursor;
+    const auto place =
+        std::uncaught_exceptions() > 0 ? renderer::prompt_place::below_text : renderer::prompt_place::at_cursor;
     std::string last = renderer_.leave(display_, place);
     last += sequence::restore_meta_sends_escape;
     send(last);
@@ -307,8 +306,7 @@ void terminal::refresh() {
 void terminal::refresh_if_due() {
     // The clock is read for every 32nd call only: a call may come per line.
     if (++refresh_calls_ % 32 != 0) return;
-    if (std::chrono::steady_clock::now() - last_frame_ < refresh_interval && !saved.resized && !saved.continued)
-        return;
+    if (std::chrono::steady_clock::now() - last_frame_ < refresh_interval && !saved.resized && !saved.continued) return;
     refresh();
 }
 
@@ -399,8 +397,7 @@ void terminal::check_events() {
 }
 
 void terminal::flush_if_timed_out() {
-    if (decoder_.waiting() && std::chrono::steady_clock::now() - last_byte_ >= escape_timeout)
-        decoder_.timeout();
+    if (decoder_.waiting() && std::chrono::steady_clock::now() - last_byte_ >= escape_timeout) decoder_.timeout();
 }
 
 void terminal::send(std::string_view bytes) {

@@ -53,8 +53,8 @@ public:
     // Draws what changed in the screen model since the last frame.
     void render();
 
-    std::string poll_key() override;      // renders first; never blocks
-    void wait_for_key() override;         // renders, then sleeps in poll(2)
+    std::string poll_key() override;  // renders first; never blocks
+    void wait_for_key() override;     // renders, then sleeps in poll(2)
     void discard_keys() override;
     void pause(std::chrono::milliseconds duration) override;  // renders, then sleeps
     void refresh() override;
@@ -63,7 +63,7 @@ public:
 private:
     void read_waiting(bool typed_before_raw_mode = false);
     bool wait_for_input(int timeout_ms);  // false: timed out
-    void check_events();  // a resize, or a return from a stop
+    void check_events();                  // a resize, or a return from a stop
     bool keys_held() const { return too_small(size_); }
     void flush_if_timed_out();
     void send(std::string_view bytes);

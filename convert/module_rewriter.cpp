@@ -40,15 +40,15 @@ struct anchored_pattern {
 enum pattern_kind { own_kind, filter_kind, extension_kind, declaration_kind, call_kind, pattern_kinds };
 
 constexpr std::array<anchored_pattern, pattern_kinds> patterns{{
-    {own_procedure, 2},     // "OC"
-    {filter_statement, 14}, // "&f"
-    {old_extension, 2},     // "dx"
-    {declaration, 2},       // "oc"
-    {call, 0},              // "do"
+    {own_procedure, 2},      // "OC"
+    {filter_statement, 14},  // "&f"
+    {old_extension, 2},      // "dx"
+    {declaration, 2},        // "oc"
+    {call, 0},               // "do"
 }};
 
-constexpr pair_search<pattern_kinds> anchors{{patterns[0].pair(), patterns[1].pair(), patterns[2].pair(),
-                                              patterns[3].pair(), patterns[4].pair()}};
+constexpr pair_search<pattern_kinds> anchors{
+    {patterns[0].pair(), patterns[1].pair(), patterns[2].pair(), patterns[3].pair(), patterns[4].pair()}};
 
 enum class rule { none, own, filter, extension, generic_name };
 
@@ -98,11 +98,8 @@ bool note_place(std::string_view line, std::size_t place, const rename_table& ta
                 pattern_places& places) {
     std::size_t at = 0;
     switch (kind_at(line, place, at)) {
-        case own_kind:
-            return line.substr(at + own_procedure.size()).starts_with(name_stem);
-        case filter_kind:
-            places.filter = true;
-            break;
+        case own_kind: return line.substr(at + own_procedure.size()).starts_with(name_stem);
+        case filter_kind: places.filter = true; break;
         case extension_kind:
             if (places.extension_at == npos) places.extension_at = at;
             break;
@@ -110,11 +107,8 @@ bool note_place(std::string_view line, std::size_t place, const rename_table& ta
             places.declared_entry =
                 std::min(places.declared_entry, table.first_entry_at(line.substr(at + declaration.size())));
             break;
-        case call_kind:
-            note_call(line.substr(at), at, table, places);
-            break;
-        case pattern_kinds:
-            break;
+        case call_kind: note_call(line.substr(at), at, table, places); break;
+        case pattern_kinds: break;
     }
     return false;
 }
@@ -153,20 +147,11 @@ std::span<const std::string_view> rewrite_module_line(std::string& current_line,
                                                       std::string_view name_stem) {
     const line_match found = match_line(current_line, table, name_stem);
     switch (found.applied) {
-        case rule::own:
-            current_line.assign(own_procedure).append(name_stem).append(own_suffix);
-            break;
-        case rule::filter:
-            current_line.assign(filter_block_end);
-            return filter_block;
-        case rule::extension:
-            current_line.replace(found.at, old_extension.size(), new_extension);
-            break;
-        case rule::generic_name:
-            rename(current_line, found, table);
-            break;
-        case rule::none:
-            break;
+        case rule::own: current_line.assign(own_procedure).append(name_stem).append(own_suffix); break;
+        case rule::filter: current_line.assign(filter_block_end); return filter_block;
+        case rule::extension: current_line.replace(found.at, old_extension.size(), new_extension); break;
+        case rule::generic_name: rename(current_line, found, table); break;
+        case rule::none: break;
     }
     return {};
 }

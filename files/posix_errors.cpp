@@ -23,7 +23,7 @@ dos_error dos_error_of_errno(int number) {
         case ENAMETOOLONG: return dos_error::bad_file_name;
         case EBADF: return dos_error::bad_file_number;
         case ETXTBSY:
-        case EBUSY: return dos_error::permission_denied;  // held by another program
+        case EBUSY: return dos_error::permission_denied;    // held by another program
         default: return dos_error::path_file_access_error;  // EACCES, EPERM, EISDIR, EROFS, EIO...
     }
 }

@@ -57,7 +57,8 @@ dos_error create_file(const located_name& where, file_handle& handle) {
 dos_error lock_program_file(const located_name& where, int fd) {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
         return errno == EWOULDBLOCK ? dos_error::permission_denied : dos_error_of_errno(errno);
-    struct stat opened {}, named {};
+    struct stat opened {
+    }, named{};
     if (::fstat(fd, &opened) != 0) return dos_error_of_errno(errno);
     if (::fstatat(where.directory.get(), where.entry.c_str(), &named, 0) != 0) return dos_error::permission_denied;
     if (opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) return dos_error::permission_denied;

@@ -56,8 +56,7 @@ void edit_alone(const std::vector<std::string>& keys) {
         korvat::key_outcome outcome = korvat::apply_key(entry, key);
         if (entry.text.size() > korvat::max_entry_length || entry.cursor > entry.text.size()) std::abort();
         // A refused key changes nothing.
-        if (outcome == korvat::key_outcome::bell &&
-            (entry.text != before.text || entry.cursor != before.cursor))
+        if (outcome == korvat::key_outcome::bell && (entry.text != before.text || entry.cursor != before.cursor))
             std::abort();
         if (outcome == korvat::key_outcome::enter) entry = {};
     }

@@ -53,9 +53,7 @@ private:
     std::vector<std::string> log_;
 };
 
-bool is_answer(const std::string& answer) {
-    return answer == "M" || answer == "m" || answer == "P" || answer == "p";
-}
+bool is_answer(const std::string& answer) { return answer == "M" || answer == "m" || answer == "P" || answer == "p"; }
 
 void reference_rewrite(std::string& line, korvat::menu_io& io) {
     if (line.find("enddo") != npos) return;
@@ -93,8 +91,7 @@ std::vector<std::string> run(const std::deque<std::string>& lines, const std::de
             rewrite(line, io);
             io.driver_writes(line);
         }
-    } catch (const out_of_answers&) {
-    }
+    } catch (const out_of_answers&) {}
     // Every line ends up read once: nothing is read twice or skipped back.
     if (io.log().size() > 4 * lines.size() + answers.size() + 4) std::abort();
     return io.log();

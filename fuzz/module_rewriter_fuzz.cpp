@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "convert/module_rewriter.h"
-#include "fuzz/line_runs.h"
 #include "convert/rename_tables.h"
+#include "fuzz/line_runs.h"
 #include "profiles/conversion_profile.h"
 
 namespace {

@@ -12,10 +12,10 @@ using namespace std::string_view_literals;
 
 // The earlier release wrote "add" last; it is matched last, after val_rec.
 constexpr std::array update_names{
-    "chk_dupl"sv, "chk_fils"sv, "clr_cal"sv,  "clr_flds"sv, "delete"sv,   "disp_cal"sv, "disp_msg"sv,
-    "disp_rec"sv, "disp_scr"sv, "filter"sv,   "get_flds"sv, "get_key"sv,  "get_optn"sv, "help"sv,
-    "init_fld"sv, "init_key"sv, "list"sv,     "load_var"sv, "modify"sv,   "pack_all"sv, "repl_rec"sv,
-    "retrieve"sv, "save_rec"sv, "skip"sv,     "tally"sv,    "val_rec"sv,  "add"sv,
+    "chk_dupl"sv, "chk_fils"sv, "clr_cal"sv, "clr_flds"sv, "delete"sv,  "disp_cal"sv, "disp_msg"sv,
+    "disp_rec"sv, "disp_scr"sv, "filter"sv,  "get_flds"sv, "get_key"sv, "get_optn"sv, "help"sv,
+    "init_fld"sv, "init_key"sv, "list"sv,    "load_var"sv, "modify"sv,  "pack_all"sv, "repl_rec"sv,
+    "retrieve"sv, "save_rec"sv, "skip"sv,    "tally"sv,    "val_rec"sv, "add"sv,
 };
 
 constexpr std::array inquiry_names{
@@ -23,7 +23,6 @@ constexpr std::array inquiry_names{
     "filter"sv,   "get_flds"sv, "get_key"sv,  "get_optn"sv, "help"sv,     "init_fld"sv, "init_key"sv,
     "list"sv,     "load_var"sv, "retrieve"sv, "skip"sv,     "tally"sv,
 };
-
 
 static_assert(update_names.size() == 27 && inquiry_names.size() == 19 && report_procedure_names.size() == 27);
 

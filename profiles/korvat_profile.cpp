@@ -13,20 +13,19 @@ using namespace std::string_view_literals;
 // The generic procedure names in the order the generator writes them; the
 // order is the order of matching and gives the numbers of the new names.
 constexpr std::array update_names{
-    "addrec"sv,   "calcul"sv,  "chk_dupl"sv, "chk_fils"sv, "clrfld"sv,   "clrsay"sv,   "clr_cal"sv,
-    "del_rec"sv,  "disfld"sv,  "disp_cal"sv, "disp_msg"sv, "disp_rec"sv, "disscr"sv,   "filter"sv,
-    "getfld"sv,   "getkey"sv,  "get_optn"sv, "go_bot"sv,   "go_top"sv,   "inifld"sv,   "init_key"sv,
-    "list"sv,     "load"sv,    "lookup"sv,   "mnt_help"sv, "modify"sv,   "pack_dbf"sv, "replce"sv,
-    "retrieve"sv, "save_rec"sv, "scr_box"sv, "skip"sv,     "tally"sv,    "valdte"sv,   "zoom"sv,
+    "addrec"sv,   "calcul"sv,   "chk_dupl"sv, "chk_fils"sv, "clrfld"sv,   "clrsay"sv,   "clr_cal"sv,
+    "del_rec"sv,  "disfld"sv,   "disp_cal"sv, "disp_msg"sv, "disp_rec"sv, "disscr"sv,   "filter"sv,
+    "getfld"sv,   "getkey"sv,   "get_optn"sv, "go_bot"sv,   "go_top"sv,   "inifld"sv,   "init_key"sv,
+    "list"sv,     "load"sv,     "lookup"sv,   "mnt_help"sv, "modify"sv,   "pack_dbf"sv, "replce"sv,
+    "retrieve"sv, "save_rec"sv, "scr_box"sv,  "skip"sv,     "tally"sv,    "valdte"sv,   "zoom"sv,
 };
 
 constexpr std::array inquiry_names{
-    "calcul"sv,   "chk_fils"sv, "clrfld"sv,   "clrsay"sv,   "clr_cal"sv,  "disfld"sv,   "disp_cal"sv,
-    "disp_msg"sv, "disp_rec"sv, "disscr"sv,   "filter"sv,   "getfld"sv,   "getkey"sv,   "get_optn"sv,
-    "go_bot"sv,   "go_top"sv,   "inifld"sv,   "init_key"sv, "list"sv,     "load"sv,     "lookup"sv,
-    "mnt_help"sv, "retrieve"sv, "scr_box"sv,  "skip"sv,     "tally"sv,    "zoom"sv,
+    "calcul"sv,   "chk_fils"sv, "clrfld"sv,  "clrsay"sv,   "clr_cal"sv, "disfld"sv, "disp_cal"sv,
+    "disp_msg"sv, "disp_rec"sv, "disscr"sv,  "filter"sv,   "getfld"sv,  "getkey"sv, "get_optn"sv,
+    "go_bot"sv,   "go_top"sv,   "inifld"sv,  "init_key"sv, "list"sv,    "load"sv,   "lookup"sv,
+    "mnt_help"sv, "retrieve"sv, "scr_box"sv, "skip"sv,     "tally"sv,   "zoom"sv,
 };
-
 
 static_assert(update_names.size() == 35 && inquiry_names.size() == 27 && report_procedure_names.size() == 27);
 

@@ -19,8 +19,12 @@ date_time local_time_now() {
     time_t now = time(nullptr);
     struct tm local {};
     localtime_r(&now, &local);
-    return {.year = local.tm_year + 1900, .month = local.tm_mon + 1, .day = local.tm_mday,
-            .hour = local.tm_hour, .minute = local.tm_min, .second = local.tm_sec};
+    return {.year = local.tm_year + 1900,
+            .month = local.tm_mon + 1,
+            .day = local.tm_mday,
+            .hour = local.tm_hour,
+            .minute = local.tm_min,
+            .second = local.tm_sec};
 }
 
 }  // namespace

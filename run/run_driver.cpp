@@ -3,16 +3,16 @@
 #include <new>
 #include <string>
 
-#include "text/text_case.h"
 #include "convert/menu_rewriter.h"
 #include "convert/module_rewriter.h"
-#include "run/conversion_report.h"
 #include "files/dos_error.h"
 #include "files/dos_names.h"
+#include "run/conversion_report.h"
 #include "run/error_trap.h"
 #include "run/run_state.h"
 #include "run/unchanged_lines_step.h"
 #include "run/work_files.h"
+#include "text/text_case.h"
 
 namespace korvat {
 namespace {
@@ -37,9 +37,7 @@ private:
     console& console_;
 };
 
-bool is_program_type(const std::string& type) {
-    return type == "M" || type == "I" || type == "R" || type == "U";
-}
+bool is_program_type(const std::string& type) { return type == "M" || type == "I" || type == "R" || type == "U"; }
 
 class run_driver {
 public:

@@ -5,8 +5,8 @@
 
 #include "console/banner.h"
 #include "console/console.h"
-#include "profiles/conversion_profile.h"
 #include "files/file_system.h"
+#include "profiles/conversion_profile.h"
 
 namespace korvat {
 

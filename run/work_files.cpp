@@ -15,7 +15,8 @@ std::string_view directory_part(std::string_view name) { return name.substr(0, f
 // The part of the stem before its first "." followed by the extension, in
 // the program file's folder.
 std::string stem_file_name(std::string_view program_file, std::string_view name_stem, std::string_view extension) {
-    return upper_cased(std::string(directory_part(program_file)) + std::string(name_stem.substr(0, name_stem.find('.')))) +
+    return upper_cased(std::string(directory_part(program_file)) +
+                       std::string(name_stem.substr(0, name_stem.find('.')))) +
            std::string(extension);
 }
 

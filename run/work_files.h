@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "run/error_trap.h"
 #include "files/file_system.h"
 #include "files/program_reader.h"
-#include "run/run_state.h"
 #include "files/work_writer.h"
+#include "run/error_trap.h"
+#include "run/run_state.h"
 
 namespace korvat {
 

@@ -123,8 +123,8 @@ void convert(const application_case& c, const conversion_run& run, const fs::pat
 command_result compile_and_link(const application_case& c, const fs::path& dir) {
     const fs::path hbmk2 = harbour_dir() / "bin" / "hbmk2";
     fs::create_directory(dir / "obj");
-    std::string command = "cd " + quoted(dir) + " && " + quoted(hbmk2) + " -gtcgi -m -workdir=obj " +
-                          c.main_menu + ".PRG";
+    std::string command =
+        "cd " + quoted(dir) + " && " + quoted(hbmk2) + " -gtcgi -m -workdir=obj " + c.main_menu + ".PRG";
     for (const std::string& name : programs_in(dir))
         if (name != c.main_menu) command += " " + name + ".PRG";
     return run_command(command + " -oapp");
@@ -176,11 +176,11 @@ TEST_P(sample_application, links_once_converted_and_not_before) {
     copy_programs(examples, generated.path());
     command_result before = compile_and_link(c, generated.path());
     EXPECT_NE(before.status, 0) << before.output;
-    EXPECT_NE(before.output.find("multiple definition of `HB_FUN_" + std::string(c.duplicate) + "'"),
-              std::string::npos)
+    EXPECT_NE(before.output.find("multiple definition of `HB_FUN_" + std::string(c.duplicate) + "'"), std::string::npos)
         << before.output;
     EXPECT_EQ(before.output.find("undefined reference"), std::string::npos)
-        << "every procedure called is defined in a module\n" << before.output;
+        << "every procedure called is defined in a module\n"
+        << before.output;
 
     temp_dir app;
     copy_programs(examples, app.path());
@@ -197,16 +197,15 @@ TEST_P(sample_application, links_once_converted_and_not_before) {
 INSTANTIATE_TEST_SUITE_P(
     converters, sample_application,
     ::testing::Values(
-        application_case{"korvat",
-                         "sample",
-                         {{"U", {{"ORDERS", {}}}},
-                          {"I", {{"ORDINQ", {}}}},
-                          {"R", {{"ORDREP", {}}}},
-                          {"M",
-                           {{"ORDMENU", {{"ORDERS", "P"}, {"ORDINQ", "P"}, {"REPMEN", "M"}}},
-                            {"REPMENU", {{"ORDREP", "P"}}}}}},
-                         "ORDMENU",
-                         "CHK_FILS"},
+        application_case{
+            "korvat",
+            "sample",
+            {{"U", {{"ORDERS", {}}}},
+             {"I", {{"ORDINQ", {}}}},
+             {"R", {{"ORDREP", {}}}},
+             {"M", {{"ORDMENU", {{"ORDERS", "P"}, {"ORDINQ", "P"}, {"REPMEN", "M"}}}, {"REPMENU", {{"ORDREP", "P"}}}}}},
+            "ORDMENU",
+            "CHK_FILS"},
         application_case{"korvat1",
                          "earlier",
                          {{"U", {{"CUSTOM", {}}}},

@@ -20,9 +20,9 @@ TEST(answer_item, the_item_rules) {
         {"abc", "abc", false},
         {"  abc  ", "abc", false},
         {"\t\n abc", "abc", false},
-        {"abc\t", "abc\t", false},             // only blanks are trimmed at the end
+        {"abc\t", "abc\t", false},  // only blanks are trimmed at the end
         {"a b  c ", "a b  c", false},
-        {"ab\"c", "ab\"c", false},             // a quote inside a plain item is kept
+        {"ab\"c", "ab\"c", false},  // a quote inside a plain item is kept
         {"\"a, b \"", "a, b ", false},
         {"  \"a, b \"   ", "a, b ", false},
         {"\"open to the end, ", "open to the end, ", false},
@@ -33,7 +33,7 @@ TEST(answer_item, the_item_rules) {
         {"abc ,", "abc", true},
         {"\"a\" b", "a", true},
         {"\"a\",", "a", true},
-        {"\"a\"\t", "a", true},                // a tab is not a blank
+        {"\"a\"\t", "a", true},  // a tab is not a blank
         {"\"a\"\"b\"", "a", true},
     };
     for (const item_case& c : table) {

@@ -103,7 +103,9 @@ TEST(banner_behaviour, scrolls_up_with_the_rest_of_rows_1_to_24) {
     display.line_end();
     EXPECT_EQ(display.row_text(23), bar);
     EXPECT_EQ(display.row_text(24), blank_row());
-    EXPECT_EQ(display.row_text(1).substr(0, 12), "\xB3" "03-07-1989 ");
+    EXPECT_EQ(display.row_text(1).substr(0, 12),
+              "\xB3"
+              "03-07-1989 ");
     EXPECT_NE(display.row_text(1), top);
     EXPECT_EQ(display.row_text(25).substr(0, 2), "# ");
 }

@@ -14,13 +14,11 @@ namespace {
 
 using namespace korvat::testing;
 
-line_entry insert_entry(std::string text, std::size_t cursor) {
-    return {std::move(text), cursor, true};
-}
+line_entry insert_entry(std::string text, std::size_t cursor) { return {std::move(text), cursor, true}; }
 
 TEST(line_editor, keys_that_end_insert_mode) {
-    const std::vector<std::string> ending = {key_enter, key_left,     key_right, key_ctrl_left,
-                                             key_ctrl_right, key_home, key_end, key_ctrl_end, key_esc};
+    const std::vector<std::string> ending = {key_enter, key_left, key_right,    key_ctrl_left, key_ctrl_right,
+                                             key_home,  key_end,  key_ctrl_end, key_esc};
     for (const std::string& key : ending) {
         SCOPED_TRACE(::testing::Message() << "scan " << static_cast<int>(static_cast<unsigned char>(key.back())));
         line_entry entry = insert_entry("ab cd", 2);
@@ -30,10 +28,11 @@ TEST(line_editor, keys_that_end_insert_mode) {
 }
 
 TEST(line_editor, keys_that_keep_insert_mode) {
-    const std::vector<std::string> keeping = {"x", key_backspace, "\x7f", key_del, key_tab, key_f1,
-                                              key_f12, key_up, key_page_down, "\x01", extended_key(30)};
+    const std::vector<std::string> keeping = {"x",     key_backspace, "\x7f",        key_del, key_tab,         key_f1,
+                                              key_f12, key_up,        key_page_down, "\x01",  extended_key(30)};
     for (const std::string& key : keeping) {
-        SCOPED_TRACE(::testing::Message() << "key ending in " << static_cast<int>(static_cast<unsigned char>(key.back())));
+        SCOPED_TRACE(::testing::Message()
+                     << "key ending in " << static_cast<int>(static_cast<unsigned char>(key.back())));
         line_entry entry = insert_entry("ab cd", 2);
         apply_key(entry, key);
         EXPECT_TRUE(entry.insert_mode);
@@ -46,21 +45,32 @@ TEST(line_editor, outcome_of_each_kind_of_key) {
         key_outcome outcome;
     };
     const row table[] = {
-        {"a", key_outcome::edited},               {key_enter, key_outcome::enter},
-        {key_ctrl_c, key_outcome::interrupt},     {key_ins, key_outcome::edited},
-        {key_up, key_outcome::bell},              {key_down, key_outcome::bell},
-        {key_page_up, key_outcome::bell},         {key_page_down, key_outcome::bell},
-        {key_ctrl_home, key_outcome::bell},       {extended_key(16), key_outcome::bell},   // Alt-Q
-        {extended_key(30), key_outcome::bell},    {extended_key(50), key_outcome::bell},   // Alt-A, Alt-M
-        {extended_key(59), key_outcome::ignored}, {extended_key(68), key_outcome::ignored},  // F1, F10
-        {extended_key(133), key_outcome::ignored}, {extended_key(134), key_outcome::ignored},  // F11, F12
-        {"\x01", key_outcome::ignored},           {"\n", key_outcome::ignored},
-        {"\x1a", key_outcome::ignored},           {std::string(1, '\0'), key_outcome::ignored},
-        {"", key_outcome::ignored},               {"ab", key_outcome::ignored},
+        {"a", key_outcome::edited},
+        {key_enter, key_outcome::enter},
+        {key_ctrl_c, key_outcome::interrupt},
+        {key_ins, key_outcome::edited},
+        {key_up, key_outcome::bell},
+        {key_down, key_outcome::bell},
+        {key_page_up, key_outcome::bell},
+        {key_page_down, key_outcome::bell},
+        {key_ctrl_home, key_outcome::bell},
+        {extended_key(16), key_outcome::bell},  // Alt-Q
+        {extended_key(30), key_outcome::bell},
+        {extended_key(50), key_outcome::bell},  // Alt-A, Alt-M
+        {extended_key(59), key_outcome::ignored},
+        {extended_key(68), key_outcome::ignored},  // F1, F10
+        {extended_key(133), key_outcome::ignored},
+        {extended_key(134), key_outcome::ignored},  // F11, F12
+        {"\x01", key_outcome::ignored},
+        {"\n", key_outcome::ignored},
+        {"\x1a", key_outcome::ignored},
+        {std::string(1, '\0'), key_outcome::ignored},
+        {"", key_outcome::ignored},
+        {"ab", key_outcome::ignored},
     };
     for (const row& r : table) {
         SCOPED_TRACE(::testing::Message() << "key of " << r.key.size() << " bytes ending in "
-                                        << (r.key.empty() ? -1 : static_cast<unsigned char>(r.key.back())));
+                                          << (r.key.empty() ? -1 : static_cast<unsigned char>(r.key.back())));
         line_entry entry{"abc", 1, false};
         EXPECT_EQ(apply_key(entry, r.key), r.outcome);
         if (r.outcome == key_outcome::ignored || r.outcome == key_outcome::bell) {

@@ -80,16 +80,16 @@ const std::vector<editing_case> editing_cases = {
     {"ctrl-left to the previous word", {"one two", key_ctrl_left, "X"}, "one Xwo", "one Xwo"},
     {"ctrl-left over signs", {"one. two", key_ctrl_left, key_ctrl_left, "X"}, "Xne. two", "Xne. two"},
     {"ctrl-left at the start", {"one", key_home, key_ctrl_left, "X"}, "Xne", "Xne"},
-    {"ctrl-right to the next word", {"one two six", key_home, key_ctrl_right, "X"}, "one Xwo six",
-     "one Xwo six"},
-    {"ctrl-right past the last word", {"one two", key_home, key_ctrl_right, key_ctrl_right, "X"},
-     "one twoX", "one twoX"},
+    {"ctrl-right to the next word", {"one two six", key_home, key_ctrl_right, "X"}, "one Xwo six", "one Xwo six"},
+    {"ctrl-right past the last word",
+     {"one two", key_home, key_ctrl_right, key_ctrl_right, "X"},
+     "one twoX",
+     "one twoX"},
     {"words are letters and digits", {"a1-b2", key_home, key_ctrl_right, "X"}, "a1-X2", "a1-X2"},
     {"home and end", {"abc", key_home, "X", key_end, "Y"}, "XbcY", "XbcY"},
     {"end ends insert", {"ab", key_home, key_ins, key_end, key_left, "X"}, "aX", "aX"},
     {"ctrl-end erases to the end", {"abcdef", key_left, key_left, key_left, key_ctrl_end}, "abc", "abc"},
-    {"ctrl-end ends insert", {"abcd", key_left, key_left, key_ins, key_ctrl_end, key_left, "X"}, "aX",
-     "aX"},
+    {"ctrl-end ends insert", {"abcd", key_left, key_left, key_ins, key_ctrl_end, key_left, "X"}, "aX", "aX"},
     {"esc erases the entry", {"abc", key_esc, "xy"}, "xy", "xy"},
     {"esc ends insert", {"abc", key_ins, key_esc, "xy", key_home, "Z"}, "Zy", "Zy"},
     {"tab to 8 characters", {"ab", key_tab, "c"}, "ab      c", "ab      c"},
@@ -98,8 +98,11 @@ const std::vector<editing_case> editing_cases = {
     {"tab inserts", {"ab", key_home, key_ins, key_tab}, "ab", "        ab"},
     {"function keys ignored", {"a", key_f1, extended_key(63), key_f12, "b"}, "ab", "ab"},
     {"other control keys ignored", {"a", "\x01", "\n", "\x1a", "\x10", "b"}, "ab", "ab"},
-    {"bell keys", {"a", key_up, key_down, key_page_up, key_page_down, key_ctrl_home, extended_key(30), "b"},
-     "ab", "ab", 6},
+    {"bell keys",
+     {"a", key_up, key_down, key_page_up, key_page_down, key_ctrl_home, extended_key(30), "b"},
+     "ab",
+     "ab",
+     6},
     {"enter with the cursor inside", {"abc", key_home}, "abc", "abc"},
     {"blanks around", {"  abc  "}, "abc", "  abc  "},
     {"quoted", {"\" a, b \""}, " a, b ", "\" a, b \""},
@@ -123,13 +126,12 @@ TEST_P(editing_keys, answer_and_screen) {
     EXPECT_EQ(keys.waiting(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(line_input, editing_keys, ::testing::ValuesIn(editing_cases),
-                         [](const auto& param_info) {
-                             std::string name = param_info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(line_input, editing_keys, ::testing::ValuesIn(editing_cases), [](const auto& param_info) {
+    std::string name = param_info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
 
 TEST_F(line_input, question_mark_has_no_fit_test_and_the_entry_wraps) {
     keys.type_line("abc");
@@ -194,15 +196,13 @@ TEST_F(line_input, refused_entries_say_redo_from_start_and_ask_again) {
     keys.type_line("\"x\" y");
     keys.type_line("ok");
     EXPECT_EQ(ask(10, "Name"), "ok");
-    const char* expected[] = {"Name? a,b", "", "Redo from start", "? \"x\" y", "", "Redo from start",
-                              "? ok"};
+    const char* expected[] = {"Name? a,b", "", "Redo from start", "? \"x\" y", "", "Redo from start", "? ok"};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(display.row_text(10 + i), padded(expected[i])) << "row " << 10 + i;
     expect_cursor(17, 1);
 }
 
 TEST_F(line_input, at_most_255_characters) {
-    script(keys, {std::string(255, 'a'), "b", key_right, key_tab, key_home, key_ins, "c", key_ins,
-                  "d", key_enter});
+    script(keys, {std::string(255, 'a'), "b", key_right, key_tab, key_home, key_ins, "c", key_ins, "d", key_enter});
     EXPECT_EQ(ask(10, "Name"), "d" + std::string(254, 'a'));
     EXPECT_EQ(display.bells(), 4u);
     EXPECT_EQ(display.row_text(13), padded(std::string(21, 'a')));  // 6 + 255 = 3 rows and 21
@@ -213,8 +213,7 @@ TEST_F(line_input, cursor_visible_only_while_waiting_shaped_by_the_mode) {
     struct watching_keys : scripted_keys {
         explicit watching_keys(const screen& s) : watched(s) {}
         std::string poll_key() override {
-            seen.push_back(!watched.cursor_visible() ? 'h'
-                           : watched.shape() == cursor_shape::block ? 'b' : 'u');
+            seen.push_back(!watched.cursor_visible() ? 'h' : watched.shape() == cursor_shape::block ? 'b' : 'u');
             return scripted_keys::poll_key();
         }
         const screen& watched;

@@ -14,9 +14,7 @@ const std::string underline = "\x1b[3 q";
 const std::string block = "\x1b[1 q";
 constexpr terminal_size full_size{25, 80};
 
-std::string at(int row, int column) {
-    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-}
+std::string at(int row, int column) { return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H"; }
 
 // A renderer that has drawn the model once, so that the next frame is a diff.
 struct renderer_diff : ::testing::Test {

@@ -60,20 +60,33 @@ const std::string letters_85 = std::string(80, 'a') + "bcdef";
 
 const std::vector<output_case> output_cases = {
     {"fits in the row", {5, 10}, {"abc"}, {5, 13}, {{5, 9, ".abc."}}},
-    {"fills the row to column 80: wrap pending", {5, 71}, {digits_10}, {5, 81},
+    {"fills the row to column 80: wrap pending",
+     {5, 71},
+     {digits_10},
+     {5, 81},
      {{5, 70, "." + digits_10}, {6, 1, "."}}},
-    {"does not fit: starts on the next row as a whole", {5, 72}, {digits_10}, {6, 11},
+    {"does not fit: starts on the next row as a whole",
+     {5, 72},
+     {digits_10},
+     {6, 11},
      {{5, 72, "........."}, {6, 1, digits_10 + "."}}},
-    {"fit test is made once per text, not per character", {5, 79}, {"x", "y"}, {5, 81},
-     {{5, 79, "xy"}, {6, 1, "."}}},
-    {"a character after a pending wrap goes to the next row", {5, 80}, {"x", "y"}, {6, 2},
+    {"fit test is made once per text, not per character", {5, 79}, {"x", "y"}, {5, 81}, {{5, 79, "xy"}, {6, 1, "."}}},
+    {"a character after a pending wrap goes to the next row",
+     {5, 80},
+     {"x", "y"},
+     {6, 2},
      {{5, 80, "x"}, {6, 1, "y."}}},
-    {"longer than 80 from column 1 wraps at column 80", {5, 1}, {letters_85}, {6, 6},
+    {"longer than 80 from column 1 wraps at column 80",
+     {5, 1},
+     {letters_85},
+     {6, 6},
      {{5, 1, std::string(80, 'a')}, {6, 1, "bcdef."}}},
-    {"longer than 80 from mid-row: line end first, then wraps", {5, 50}, {letters_85}, {7, 6},
+    {"longer than 80 from mid-row: line end first, then wraps",
+     {5, 50},
+     {letters_85},
+     {7, 6},
      {{5, 49, "."}, {5, 50, std::string(31, '.')}, {6, 1, std::string(80, 'a')}, {7, 1, "bcdef."}}},
-    {"empty text writes nothing, not even the line end of a pending wrap", {5, 81}, {""}, {5, 81},
-     {{6, 1, "."}}},
+    {"empty text writes nothing, not even the line end of a pending wrap", {5, 81}, {""}, {5, 81}, {{6, 1, "."}}},
     {"text at column 1 of a row needs no line end", {5, 1}, {digits_10}, {5, 11}, {{5, 1, digits_10}}},
 };
 
@@ -92,13 +105,12 @@ TEST_P(output_rules, write_text) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(screen, output_rules, ::testing::ValuesIn(output_cases),
-                         [](const auto& param_info) {
-                             std::string name = param_info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(screen, output_rules, ::testing::ValuesIn(output_cases), [](const auto& param_info) {
+    std::string name = param_info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
 
 TEST(screen_line_end, after_a_full_row_leaves_no_blank_row) {
     screen display;
@@ -241,8 +253,7 @@ TEST(screen_clearing, question_area_is_rows_4_to_23_columns_1_to_70) {
     for (int row = 1; row <= screen_rows; ++row) {
         SCOPED_TRACE(::testing::Message() << "row " << row);
         const bool in_area = row >= 4 && row <= 23;
-        const std::string expected =
-            in_area ? std::string(70, ' ') + std::string(10, '.') : std::string(80, '.');
+        const std::string expected = in_area ? std::string(70, ' ') + std::string(10, '.') : std::string(80, '.');
         EXPECT_EQ(display.row_text(row), expected);
     }
     expect_cursor(display, {24, 1});

@@ -78,10 +78,22 @@ bool some_rule_applies(const std::string& line, const rename_table& table, const
 }
 
 std::string random_line(std::mt19937& random, const rename_table& table, const std::string& stem) {
-    std::vector<std::string> pieces{"do ",  "procedure ", "PROCEDURE ", "set filter to &filt_str",
-                                    ".ndx", ".nd",        "dx",         "set filter to &filt_st",
-                                    "oc",   "OC",         "&f",         stem,
-                                    " ",    "x",          "   store m_count to m_total", std::string(1, '\0')};
+    std::vector<std::string> pieces{"do ",
+                                    "procedure ",
+                                    "PROCEDURE ",
+                                    "set filter to &filt_str",
+                                    ".ndx",
+                                    ".nd",
+                                    "dx",
+                                    "set filter to &filt_st",
+                                    "oc",
+                                    "OC",
+                                    "&f",
+                                    stem,
+                                    " ",
+                                    "x",
+                                    "   store m_count to m_total",
+                                    std::string(1, '\0')};
     for (const rename_entry& entry : table.entries()) pieces.push_back(entry.generic_name);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     std::string line;

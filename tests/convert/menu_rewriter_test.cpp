@@ -103,51 +103,89 @@ TEST(menu_rewriter, worked_example_with_each_answer) {
 }
 
 TEST(menu_rewriter, one_question_for_each_called_program) {
-    const lines program{"if file('A.PRG')", "  set procedure to ALPHA", "  do ALPHA",
-                        "if file('B.PRG')", "  set procedure to BETAPROG", "  do BETAPROG with 1", "return"};
-    expect_dialogues({{"two blocks", program, {"M", "P"},
+    const lines program{"if file('A.PRG')",
+                        "  set procedure to ALPHA",
+                        "  do ALPHA",
+                        "if file('B.PRG')",
+                        "  set procedure to BETAPROG",
+                        "  do BETAPROG with 1",
+                        "return"};
+    expect_dialogues({{"two blocks",
+                       program,
+                       {"M", "P"},
                        {"  do ALPHA", "  set procedure to BETAPROG", "  do BETAPR00", "return"},
-                       {"Is ALPHA a (M)enu program or a (P)rocedure",
-                        "Is BETAPR a (M)enu program or a (P)rocedure"}}});
+                       {"Is ALPHA a (M)enu program or a (P)rocedure", "Is BETAPR a (M)enu program or a (P)rocedure"}}});
 }
 
 TEST(menu_rewriter, patterns_are_found_anywhere_in_their_exact_case) {
     expect_dialogues({
         {"enddo beats the other rules", {"enddo && if file else", "x"}, {}, {"enddo && if file else", "x"}, {}},
-        {"upper case is not found", {"IF FILE('A.PRG')", "ELSE", "SET PROCEDURE TO A"}, {},
-         {"IF FILE('A.PRG')", "ELSE", "SET PROCEDURE TO A"}, {}},
+        {"upper case is not found",
+         {"IF FILE('A.PRG')", "ELSE", "SET PROCEDURE TO A"},
+         {},
+         {"IF FILE('A.PRG')", "ELSE", "SET PROCEDURE TO A"},
+         {}},
         {"else inside a word", {"elsewhere", "a", "b", "c", "d"}, {}, {"d"}, {}},
         {"else inside a text", {"? 'nothing else'", "a", "b", "c", "d", "e"}, {}, {"d", "e"}, {}},
-        {"fourth line after else is not tested", {"else", "a", "b", "c", "else again", "z"}, {},
-         {"else again", "z"}, {}},
-        {"module rules do not apply", {"PROCEDURE MAINMENU", "use x.ndx", "set filter to &filt_str", "do addrec"},
-         {}, {"PROCEDURE MAINMENU", "use x.ndx", "set filter to &filt_str", "do addrec"}, {}},
+        {"fourth line after else is not tested",
+         {"else", "a", "b", "c", "else again", "z"},
+         {},
+         {"else again", "z"},
+         {}},
+        {"module rules do not apply",
+         {"PROCEDURE MAINMENU", "use x.ndx", "set filter to &filt_str", "do addrec"},
+         {},
+         {"PROCEDURE MAINMENU", "use x.ndx", "set filter to &filt_str", "do addrec"},
+         {}},
     });
 }
 
 TEST(menu_rewriter, called_name_and_call_are_cut_to_six_characters) {
     expect_dialogues({
-        {"long name", {"if file('X')", "set procedure to CUSTOMER", "do CUSTOMER"}, {"P"},
-         {"set procedure to CUSTOMER", "do CUSTOM00"}, {"Is CUSTOM a (M)enu program or a (P)rocedure"}},
-        {"short name with more text", {"if file('X')", "set procedure to ABC with x", "do ABC with x"}, {"P"},
-         {"set procedure to ABC with x", "do ABC wi00"}, {"Is ABC wi a (M)enu program or a (P)rocedure"}},
-        {"short name at the line end", {"if file('X')", "set procedure to ABC", "   do ABC"}, {"P"},
-         {"set procedure to ABC", "   do ABC00"}, {"Is ABC a (M)enu program or a (P)rocedure"}},
-        {"nothing after set procedure to", {"if file('X')", "set procedure to ", "do ABC"}, {"P"},
-         {"set procedure to ", "do ABC00"}, {"Is  a (M)enu program or a (P)rocedure"}},
-        {"call without do", {"if file('X')", "set procedure to ABC", "call CUSTINQ now"}, {"P"},
-         {"set procedure to ABC", "call CUS00"}, {"Is ABC a (M)enu program or a (P)rocedure"}},
+        {"long name",
+         {"if file('X')", "set procedure to CUSTOMER", "do CUSTOMER"},
+         {"P"},
+         {"set procedure to CUSTOMER", "do CUSTOM00"},
+         {"Is CUSTOM a (M)enu program or a (P)rocedure"}},
+        {"short name with more text",
+         {"if file('X')", "set procedure to ABC with x", "do ABC with x"},
+         {"P"},
+         {"set procedure to ABC with x", "do ABC wi00"},
+         {"Is ABC wi a (M)enu program or a (P)rocedure"}},
+        {"short name at the line end",
+         {"if file('X')", "set procedure to ABC", "   do ABC"},
+         {"P"},
+         {"set procedure to ABC", "   do ABC00"},
+         {"Is ABC a (M)enu program or a (P)rocedure"}},
+        {"nothing after set procedure to",
+         {"if file('X')", "set procedure to ", "do ABC"},
+         {"P"},
+         {"set procedure to ", "do ABC00"},
+         {"Is  a (M)enu program or a (P)rocedure"}},
+        {"call without do",
+         {"if file('X')", "set procedure to ABC", "call CUSTINQ now"},
+         {"P"},
+         {"set procedure to ABC", "call CUS00"},
+         {"Is ABC a (M)enu program or a (P)rocedure"}},
     });
 }
 
 TEST(menu_rewriter, without_set_procedure_to_the_name_is_read_from_column_17) {
     expect_dialogues({
-        {"upper case", {"if file('X')", "         SET PROCEDURE TO CUSTINQ", "         do CUSTINQ"}, {"P"},
+        {"upper case",
+         {"if file('X')", "         SET PROCEDURE TO CUSTINQ", "         do CUSTINQ"},
+         {"P"},
          {"         SET PROCEDURE TO CUSTINQ", "         do CUSTIN00"},
          {"Is CEDURE a (M)enu program or a (P)rocedure"}},
-        {"short line", {"if file('X')", "0123456789abcdefgh", "do X"}, {"M"}, {"do X"},
+        {"short line",
+         {"if file('X')", "0123456789abcdefgh", "do X"},
+         {"M"},
+         {"do X"},
          {"Is gh a (M)enu program or a (P)rocedure"}},
-        {"shorter than column 17", {"if file('X')", "too short", "do X"}, {"M"}, {"do X"},
+        {"shorter than column 17",
+         {"if file('X')", "too short", "do X"},
+         {"M"},
+         {"do X"},
          {"Is  a (M)enu program or a (P)rocedure"}},
     });
 }
@@ -158,10 +196,16 @@ TEST(menu_rewriter, blocks_cut_short_by_the_end_of_the_program) {
     expect_dialogues({
         {"if file last, M", {"x", last_if}, {"M"}, {"x", last_if}, {usting}},
         {"if file last, P", {"x", last_if}, {"P"}, {"x", last_if, "      if00"}, {usting}},
-        {"set procedure to last, M", {"if file('A')", "   set procedure to CUSTINQ"}, {"M"},
-         {"   set procedure to CUSTINQ"}, {custin_question}},
-        {"set procedure to last, P", {"if file('A')", "   set procedure to CUSTINQ"}, {"P"},
-         {"   set procedure to CUSTINQ", "   set p00"}, {custin_question}},
+        {"set procedure to last, M",
+         {"if file('A')", "   set procedure to CUSTINQ"},
+         {"M"},
+         {"   set procedure to CUSTINQ"},
+         {custin_question}},
+        {"set procedure to last, P",
+         {"if file('A')", "   set procedure to CUSTINQ"},
+         {"P"},
+         {"   set procedure to CUSTINQ", "   set p00"},
+         {custin_question}},
         {"two lines after else", {"else", "a", "b"}, {}, {"b"}, {}},
         {"else last", {"x", "else"}, {}, {"x", "else"}, {}},
     });

@@ -58,10 +58,10 @@ std::string upper_case(std::string_view text) {
 }
 
 piece_groups pieces_for(const rename_table& table, const std::string& stem) {
-    std::vector<std::string> patterns{"do ", "procedure ", "PROCEDURE ", "DO ", "Do ", "do", "procedure",
-                                      "pseudo ", "undo ", "PROCEDURE"};
-    std::vector<std::string> others{".ndx", ".NDX", ".nd", "set filter to &filt_str", "set filter to &filt_st",
-                                    "set filter to ", "&filt_str"};
+    std::vector<std::string> patterns{"do ", "procedure ", "PROCEDURE ", "DO ",   "Do ",
+                                      "do",  "procedure",  "pseudo ",    "undo ", "PROCEDURE"};
+    std::vector<std::string> others{
+        ".ndx", ".NDX", ".nd", "set filter to &filt_str", "set filter to &filt_st", "set filter to ", "&filt_str"};
     std::vector<std::string> own, foreign;
     for (const rename_entry& entry : table.entries()) own.push_back(entry.generic_name);
     for (const conversion_profile* profile : {&korvat_profile, &korvat1_profile}) {

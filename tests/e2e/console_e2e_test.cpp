@@ -62,8 +62,8 @@ protected:
     tmux_session& session() { return *session_; }
 
     void expect_entry(std::string_view entry) {
-        EXPECT_TRUE(session().wait_for_line(10, trimmed(prompt + std::string(entry))))
-            << "entry " << entry << "\n" << session().screen_text();
+        EXPECT_TRUE(session().wait_for_line(10, trimmed(prompt + std::string(entry)))) << "entry " << entry << "\n"
+                                                                                       << session().screen_text();
     }
 
     // The script has ended; the demo with status, the terminal as it was.
@@ -86,8 +86,8 @@ TEST_P(console_demo_in_tmux, banner_edited_answer_and_restored_terminal) {
                                                       "Ver\\. 2\\.0 to CLIPPER S'87 {8}\\d\\d:\\d\\d:\\d\\d\u2502")))
         << lines[1];
     EXPECT_EQ(lines[2], "\u2514" + repeated("\u2500", 78) + "\u2518");
-    EXPECT_EQ(lines[23], " " + repeated("\u2593", 18) + " Free software from the KORVAT project " +
-                             repeated("\u2593", 21));
+    EXPECT_EQ(lines[23],
+              " " + repeated("\u2593", 18) + " Free software from the KORVAT project " + repeated("\u2593", 21));
     EXPECT_EQ(session().query("#{cursor_flag} #{cursor_y} #{cursor_x}"), "1 9 26");
 
     session().send_text("hello world");
@@ -164,8 +164,7 @@ TEST_P(console_demo_in_tmux, small_window_shows_a_notice_until_it_is_large_again
     session().send_text("abc");
     expect_entry("abc");
     session().resize(20, 60);
-    ASSERT_TRUE(session().wait_for_text("Please make the window at least 80 columns"))
-        << session().screen_text();
+    ASSERT_TRUE(session().wait_for_text("Please make the window at least 80 columns")) << session().screen_text();
     session().resize(25, 80);
     ASSERT_TRUE(session().wait_for_line(10, trimmed(prompt) + " abc")) << session().screen_text();
     EXPECT_EQ(session().capture()[0], "\u250c" + repeated("\u2500", 78) + "\u2510");
@@ -173,8 +172,7 @@ TEST_P(console_demo_in_tmux, small_window_shows_a_notice_until_it_is_large_again
     expect_clean_end("0");
 }
 
-INSTANTIATE_TEST_SUITE_P(terminals, console_demo_in_tmux,
-                         ::testing::Values("screen-256color", "xterm-256color"),
+INSTANTIATE_TEST_SUITE_P(terminals, console_demo_in_tmux, ::testing::Values("screen-256color", "xterm-256color"),
                          [](const auto& param_info) {
                              std::string name = param_info.param;
                              return name.substr(0, name.find('-'));

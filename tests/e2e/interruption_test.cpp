@@ -117,9 +117,9 @@ TEST_P(fatal_signal, restores_the_terminal_and_ends_by_the_signal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(signals, fatal_signal,
-                         ::testing::Values(SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1,
-                                           SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF,
-                                           SIGIO, SIGSYS, SIGPWR, SIGRTMIN, SIGRTMAX),
+                         ::testing::Values(SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV,
+                                           SIGUSR2, SIGPIPE, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGSYS,
+                                           SIGPWR, SIGRTMIN, SIGRTMAX),
                          [](const ::testing::TestParamInfo<int>& param) {
                              const int number = param.param;
                              if (number >= SIGRTMIN) return "SIGRT" + std::to_string(number - SIGRTMIN);
@@ -139,8 +139,7 @@ class crashed_program : public ::testing::TestWithParam<crash> {};
 TEST_P(crashed_program, restores_the_terminal_and_ends_by_the_signal) {
     const crash& c = GetParam();
     temp_dir dir;
-    wrapped_program run(std::string(KORVAT_TEST_PROGRAMS_DIR) + "/terminal_crash " + c.how, dir.path(),
-                        no_core_files);
+    wrapped_program run(std::string(KORVAT_TEST_PROGRAMS_DIR) + "/terminal_crash " + c.how, dir.path(), no_core_files);
     tmux_session& term = run.term();
 
     EXPECT_EQ(run.wait_for_end(), 128 + c.signal) << term.screen_text();

@@ -71,8 +71,7 @@ void convert_orders_and_end(wrapped_program& run, const sample_dir& sample) {
     EXPECT_EQ(run.settings_after(), run.settings_before());
     EXPECT_TRUE(eventually([&] { return term.query("#{cursor_flag}") == "1"; }, std::chrono::seconds(5)));
     EXPECT_EQ(sample.dir.read_file("ORDERS.BAK"), sample.original);
-    EXPECT_EQ(sample.dir.read_file("ORDERS.PRG"),
-              file_text(source_dir / "tests" / "e2e" / "expected" / "ORDERS.PRG"));
+    EXPECT_EQ(sample.dir.read_file("ORDERS.PRG"), file_text(source_dir / "tests" / "e2e" / "expected" / "ORDERS.PRG"));
 }
 
 TEST(korvat_as_a_job, stopped_gives_the_terminal_back_and_continued_goes_on_where_it_was) {

@@ -113,9 +113,8 @@ TEST_P(try_korvat_script, converts_in_a_scratch_copy_of_the_sample) {
     const try_out_case& c = GetParam();
     const std::string report = std::string(c.report) + ".PRG";
     temp_dir scratch_parent;
-    std::string command = "TMPDIR='" + scratch_parent.path().string() + "' KORVAT='" +
-                          (bin_dir / c.program).string() + "' '" +
-                          (source_dir / "examples" / "try-korvat").string() + "'";
+    std::string command = "TMPDIR='" + scratch_parent.path().string() + "' KORVAT='" + (bin_dir / c.program).string() +
+                          "' '" + (source_dir / "examples" / "try-korvat").string() + "'";
     tmux_session term(command + "; echo $? > '" + (scratch_parent / "status").string() + "'; exec sleep 600",
                       scratch_parent.path());
     ASSERT_TRUE(start_conversion(term, c.report, "R"));

@@ -48,19 +48,31 @@ struct family_case {
 
 void PrintTo(const family_case& c, std::ostream* out) { *out << c.name << " (TERM=" << c.term << ")"; }
 
-const key_table tmux_keys = {"Home", "End", "IC", "DC", "Left", "Right", "Up", "Down", "C-Left", "BSpace", "F1", "Enter"};
+const key_table tmux_keys = {"Home", "End",  "IC",     "DC",     "Left", "Right",
+                             "Up",   "Down", "C-Left", "BSpace", "F1",   "Enter"};
 
 const family_case families[] = {
     {"tmux_screen", transport::tmux, "screen-256color", tmux_keys},
     {"tmux_xterm", transport::tmux, "xterm-256color", tmux_keys},
-    {"linux_console", transport::pty, "linux",
+    {"linux_console",
+     transport::pty,
+     "linux",
      {"\x1b[1~", "\x1b[4~", "\x1b[2~", "\x1b[3~", "\x1b[D", "\x1b[C", "\x1b[A", "\x1b[B", "", "\x7f", "\x1b[[A", "\r"}},
-    {"xterm", transport::pty, "xterm-256color",
-     {"\x1b[H", "\x1b[F", "\x1b[2~", "\x1b[3~", "\x1b[D", "\x1b[C", "\x1b[A", "\x1b[B", "\x1b[1;5D", "\x7f", "\x1bOP", "\r"}},
-    {"xterm_application_keys", transport::pty, "xterm-256color",
-     {"\x1bOH", "\x1bOF", "\x1b[2~", "\x1b[3~", "\x1bOD", "\x1bOC", "\x1bOA", "\x1bOB", "\x1b[1;5D", "\x7f", "\x1bOP", "\r"}},
-    {"rxvt", transport::pty, "rxvt-unicode-256color",
-     {"\x1b[7~", "\x1b[8~", "\x1b[2~", "\x1b[3~", "\x1b[D", "\x1b[C", "\x1b[A", "\x1b[B", "\x1bOd", "\x08", "\x1b[11~", "\r"}},
+    {"xterm",
+     transport::pty,
+     "xterm-256color",
+     {"\x1b[H", "\x1b[F", "\x1b[2~", "\x1b[3~", "\x1b[D", "\x1b[C", "\x1b[A", "\x1b[B", "\x1b[1;5D", "\x7f", "\x1bOP",
+      "\r"}},
+    {"xterm_application_keys",
+     transport::pty,
+     "xterm-256color",
+     {"\x1bOH", "\x1bOF", "\x1b[2~", "\x1b[3~", "\x1bOD", "\x1bOC", "\x1bOA", "\x1bOB", "\x1b[1;5D", "\x7f", "\x1bOP",
+      "\r"}},
+    {"rxvt",
+     transport::pty,
+     "rxvt-unicode-256color",
+     {"\x1b[7~", "\x1b[8~", "\x1b[2~", "\x1b[3~", "\x1b[D", "\x1b[C", "\x1b[A", "\x1b[B", "\x1bOd", "\x08", "\x1b[11~",
+      "\r"}},
 };
 
 // One terminal with korvat running in it, whichever the transport.
@@ -227,8 +239,10 @@ TEST_P(terminal_family, shows_the_banner_and_edits_the_name_with_its_keys) {
         if (!has_keys) continue;
         SCOPED_TRACE("entry " + std::string(step.echo));
         for (const stroke& s : step.strokes) {
-            if (auto* key = std::get_if<named_key>(&s)) term->press(c.keys[*key]);
-            else term->type(std::get<std::string_view>(s));
+            if (auto* key = std::get_if<named_key>(&s))
+                term->press(c.keys[*key]);
+            else
+                term->type(std::get<std::string_view>(s));
         }
         std::string line = std::string(name_prompt) + " " + std::string(step.echo);
         ASSERT_TRUE(term->wait_for_entry(line, entry_column + step.cursor, step.insert)) << term->screen_text();

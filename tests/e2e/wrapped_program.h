@@ -41,8 +41,8 @@ bool eventually(Test test, std::chrono::milliseconds deadline = std::chrono::sec
 class wrapped_program {
 public:
     // limits: shell commands run before the program, e.g. "ulimit -f 2048".
-    wrapped_program(const std::string& program, const std::filesystem::path& directory,
-                    const std::string& limits = "", const std::string& runner = "")
+    wrapped_program(const std::string& program, const std::filesystem::path& directory, const std::string& limits = "",
+                    const std::string& runner = "")
         : session_(command(program, limits, runner), directory) {}
 
     tmux_session& term() { return session_; }

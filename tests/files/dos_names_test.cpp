@@ -39,8 +39,8 @@ std::string printable(const std::string& bytes) {
 
 TEST(dos_names, the_file_part_starts_behind_the_drive_and_directories) {
     const std::vector<std::pair<std::string, std::size_t>> cases = {
-        {"ORDERS", 0}, {"sub.d/ORDERS", 6}, {"a\\b/ORDERS", 4}, {"/ORDERS", 1},
-        {"A:ORDERS", 2}, {"A:\\ORDERS", 3}, {"sub/", 4}, {"", 0},
+        {"ORDERS", 0},   {"sub.d/ORDERS", 6}, {"a\\b/ORDERS", 4}, {"/ORDERS", 1},
+        {"A:ORDERS", 2}, {"A:\\ORDERS", 3},   {"sub/", 4},        {"", 0},
     };
     for (const auto& [name, start] : cases) EXPECT_EQ(file_part_start(name), start) << name;
 }
@@ -120,10 +120,18 @@ TEST(dos_names, refuses_every_forbidden_character_in_base_and_extension) {
 
 TEST(dos_names, high_bytes_are_spelt_in_utf8_on_disk_and_back) {
     EXPECT_EQ(disk_spelling("ORDERS.PRG"), "ORDERS.PRG");
-    EXPECT_EQ(disk_spelling("\x81" "BER.\xe1"), "\xc3\xbc" "BER.\xc3\x9f");  // üBER.ß
-    EXPECT_EQ(disk_spelling("\xb0\xff"), "\xe2\x96\x91\xc2\xa0");             // ░ and the no-break space
+    EXPECT_EQ(disk_spelling("\x81"
+                            "BER.\xe1"),
+              "\xc3\xbc"
+              "BER.\xc3\x9f");                                     // üBER.ß
+    EXPECT_EQ(disk_spelling("\xb0\xff"), "\xe2\x96\x91\xc2\xa0");  // ░ and the no-break space
     // The found entry lends its letter case, the high bytes stay DOS bytes.
-    EXPECT_EQ(dos_spelling("\x81" "ber.txt", "\xc3\xbc" "BeR.TxT"), "\x81" "BeR.TxT");
+    EXPECT_EQ(dos_spelling("\x81"
+                           "ber.txt",
+                           "\xc3\xbc"
+                           "BeR.TxT"),
+              "\x81"
+              "BeR.TxT");
     EXPECT_EQ(dos_spelling("ORDERS.PRG", "orders.prg"), "orders.prg");
     EXPECT_EQ(dos_spelling("A\xb0z", "a\xe2\x96\x91Z"), "a\xb0Z");
 }

@@ -114,13 +114,27 @@ TEST_F(posix_files, a_leading_separator_starts_at_the_root) {
 TEST_F(posix_files, a_new_file_takes_the_given_spelling) {
     write_new("NEW.$$$", "one");
     write_new("Mixed.Txt", "two");
-    write_new("\x81" "BER.\xe1", "three");  // code page 437 ü and ß
-    EXPECT_EQ(dir.listing(), "Mixed.Txt\nNEW.$$$\n\xc3\xbc" "BER.\xc3\x9f\n");
-    EXPECT_EQ(dir.read_file("\xc3\xbc" "BER.\xc3\x9f"), "three");
+    write_new(
+        "\x81"
+        "BER.\xe1",
+        "three");  // code page 437 ü and ß
+    EXPECT_EQ(dir.listing(),
+              "Mixed.Txt\nNEW.$$$\n\xc3\xbc"
+              "BER.\xc3\x9f\n");
+    EXPECT_EQ(dir.read_file("\xc3\xbc"
+                            "BER.\xc3\x9f"),
+              "three");
     std::string disk_name;
-    EXPECT_EQ(open_and_read("\x81" "ber.\xe1", &disk_name), "three");
-    EXPECT_EQ(disk_name, "\x81" "BER.\xe1");
-    EXPECT_EQ(open_and_read("\x9a" "BER.\xe1"), "error 53");  // Ü is not ü
+    EXPECT_EQ(open_and_read("\x81"
+                            "ber.\xe1",
+                            &disk_name),
+              "three");
+    EXPECT_EQ(disk_name,
+              "\x81"
+              "BER.\xe1");
+    EXPECT_EQ(open_and_read("\x9a"
+                            "BER.\xe1"),
+              "error 53");  // Ü is not ü
 }
 
 TEST_F(posix_files, a_file_written_in_many_parts_is_whole_after_sync) {
@@ -147,7 +161,8 @@ TEST_F(posix_files, writing_creates_a_new_file_or_fails) {
         void (*make)(const fs::path& folder, const fs::path& victim);
     };
     const std::vector<in_the_way> cases = {
-        {"a file in another case", [](const fs::path& d, const fs::path&) { std::ofstream(d / "orders.$$$") << "old"; }},
+        {"a file in another case",
+         [](const fs::path& d, const fs::path&) { std::ofstream(d / "orders.$$$") << "old"; }},
         {"a symbolic link", [](const fs::path& d, const fs::path& v) { fs::create_symlink(v, d / "ORDERS.$$$"); }},
         {"a symbolic link in another case",
          [](const fs::path& d, const fs::path& v) { fs::create_symlink(v, d / "orders.$$$"); }},

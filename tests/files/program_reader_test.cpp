@@ -54,9 +54,15 @@ std::vector<format_case> format_cases() {
         {"a CR after the LF of a line end ends a line", "A\r\n\rB", {"A", "", "B"}},
         {"a NUL between LF and CR parts them", std::string("A\n\0\rB", 5), {"A\n", "B"}},
         {"NUL is dropped", std::string("\0A\0B\0\r\n\0", 8), {"AB", ""}},
-        {"1Ah ends the text", "A\r\nB\x1a" "C\r\nD\r\n", {"A", "B"}},
+        {"1Ah ends the text",
+         "A\r\nB\x1a"
+         "C\r\nD\r\n",
+         {"A", "B"}},
         {"CR LF then 1Ah gives no extra line", "A\r\nB\r\n\x1a", {"A", "B"}},
-        {"1Ah first", "\x1a" "A\r\n", {}},
+        {"1Ah first",
+         "\x1a"
+         "A\r\n",
+         {}},
         {"a last line without a line end", "A\r\nlast", {"A", "last"}},
         {"empty lines", "\r\n\r\n", {"", ""}},
         {"other bytes unchanged", "\tLo \"q\" \x80\xff\x7f\x01\r\n", {"\tLo \"q\" \x80\xff\x7f\x01"}},
@@ -89,7 +95,9 @@ TEST(program_reader, reads_a_line_far_longer_than_its_buffer) {
 }
 
 TEST(program_reader, stays_ended_at_1ah_without_reading_on) {
-    fake_file_system files("A\r\n\x1a" "B\r\n");
+    fake_file_system files(
+        "A\r\n\x1a"
+        "B\r\n");
     program_reader reader(files, 0, 2);
     std::string line;
     ASSERT_EQ(reader.read_line(line), dos_error::none);

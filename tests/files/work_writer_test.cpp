@@ -16,7 +16,7 @@ using testing::fs_call;
 
 constexpr dos_error ok = dos_error::none;
 
-const std::vector<std::string> sample_lines = {"PROCEDURE ORDERS", "", "a\nb\r", std::string(300, 'y'),
+const std::vector<std::string> sample_lines = {"PROCEDURE ORDERS",           "",    "a\nb\r", std::string(300, 'y'),
                                                std::string("\0\x1a\x80", 3), "last"};
 
 std::string expected_output() {

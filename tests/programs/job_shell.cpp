@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     char** command = argv + 1 + (background ? 1 : 0);
     if (*command == nullptr) return 2;
     signal(SIGTTOU, SIG_IGN);  // to hand the terminal over and take it back
-    struct sigaction fg{};
+    struct sigaction fg {};
     fg.sa_handler = on_fg;
     sigemptyset(&fg.sa_mask);
     sigaction(SIGUSR1, &fg, nullptr);

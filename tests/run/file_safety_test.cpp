@@ -15,8 +15,8 @@
 #include <sstream>
 #include <vector>
 
-#include "tests/support/run_fixture.h"
 #include "tests/support/child_process.h"
+#include "tests/support/run_fixture.h"
 
 namespace korvat::testing {
 namespace {
@@ -48,9 +48,7 @@ folder_state state_of(const fs::path& folder) {
     return state;
 }
 
-void write(const fs::path& path, std::string_view text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void write(const fs::path& path, std::string_view text) { std::ofstream(path, std::ios::binary) << text; }
 
 // Gives the folder and all in it to the user the run takes as.
 void hand_over(const fs::path& folder) {
@@ -76,7 +74,7 @@ struct folder_case {
     const char* what;
     void (*make)(const fs::path& folder, const fs::path& victim);
     void (*keys)(scripted_keys&);
-    folder_state after;              // the folder; the victim folder always stays as it was
+    folder_state after;  // the folder; the victim folder always stays as it was
     // Each text stands on some row when some key is taken; the files tell
     // whether a conversion went through.
     std::vector<std::string> shown;
@@ -147,7 +145,9 @@ const std::vector<folder_case> cases = {
          write(d / "orders.prg", twin_text);
          write(d / "ORDERS.BAK", "the original of ORDERS.PRG");
      },
-     [](scripted_keys& k) { refuse(k, {"ORDERS", "orders"}); },
+     [](scripted_keys& k) {
+         refuse(k, {"ORDERS", "orders"});
+     },
      {{"ORDERS.PRG", original}, {"orders.prg", twin_text}, {"ORDERS.BAK", "the original of ORDERS.PRG"}},
      {"Program file ORDERS exists in two letter cases", "Program file orders exists in two letter cases"}},
 };

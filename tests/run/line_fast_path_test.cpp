@@ -54,8 +54,8 @@ const rename_table& table_for(const rename_tables& tables, char type) {
     return type == 'U' ? tables.update : type == 'I' ? tables.inquiry : tables.report;
 }
 
-void rewrite_line(std::string& line, char type, const rename_tables& tables, std::string_view stem,
-                  menu_io& menu, work_writer& writer) {
+void rewrite_line(std::string& line, char type, const rename_tables& tables, std::string_view stem, menu_io& menu,
+                  work_writer& writer) {
     if (type == 'M') return rewrite_menu_line(line, menu);
     for (std::string_view ahead : rewrite_module_line(line, table_for(tables, type), stem)) writer.write_line(ahead);
 }
@@ -69,7 +69,7 @@ std::size_t unchanged_lines(std::string_view lines, char type) {
 // them when every line is copied first; with by_runs, the runs of lines no
 // rule touches go over in one copy, as in the run driver.
 fake_file_system converted(const std::string& program, char type, std::string_view stem, buffer_sizes sizes,
-                                bool by_runs) {
+                           bool by_runs) {
     fake_file_system files(program);
     program_reader reader(files, 0, sizes.reader);
     work_writer writer(files, 0, sizes.writer);
@@ -98,11 +98,19 @@ std::string converted_line_by_line(const std::string& program, char type, std::s
 }
 
 std::string random_program(std::mt19937& random) {
-    static const std::vector<std::string> texts{
-        "   store m_count to m_total", "PROCEDURE ORDERS", "procedure getfld", "      do getfld",
-        "      do lookup with 2",     "use orders index orders.ndx", "   set filter to &filt_str",
-        "   else",                     "   enddo else",                "",
-        "* do no harm, procedure x",   "PROCEDURE ORDERS00",           "dodo do"};
+    static const std::vector<std::string> texts{"   store m_count to m_total",
+                                                "PROCEDURE ORDERS",
+                                                "procedure getfld",
+                                                "      do getfld",
+                                                "      do lookup with 2",
+                                                "use orders index orders.ndx",
+                                                "   set filter to &filt_str",
+                                                "   else",
+                                                "   enddo else",
+                                                "",
+                                                "* do no harm, procedure x",
+                                                "PROCEDURE ORDERS00",
+                                                "dodo do"};
     static const std::vector<std::string> odd_bytes{std::string(1, '\0'), "\n", "\r", "\n\r", "\x1a", "\r\n"};
     std::uniform_int_distribution<int> percent(0, 99);
     std::string program;
@@ -142,7 +150,7 @@ TEST_F(run_test, gives_the_work_file_of_the_line_by_line_loop) {
 // now and then ends a run, and a NUL or LF crosses a buffer end.
 TEST_F(run_test, a_long_program_gives_the_work_file_of_the_line_by_line_loop) {
     static const std::vector<std::string> texts{
-        "   store m_count to m_total", "procedure getfld", "      do getfld", "      do lookup with 2",
+        "   store m_count to m_total", "procedure getfld",           "      do getfld",  "      do lookup with 2",
         "use orders index orders.ndx", "   set filter to &filt_str", "PROCEDURE ORDERS", ""};
     std::mt19937 random(90210);
     std::string program;
@@ -170,8 +178,8 @@ TEST(plain_line_runs, give_the_bytes_and_the_writes_of_the_line_by_line_loop) {
         const std::string program = random_program(random);
         const char type = "UIRM"[round % 4];
         const buffer_sizes sizes{.reader = 1 + random() % 200, .writer = 2 + random() % 120};
-        SCOPED_TRACE(::testing::Message() << "round " << round << " type " << type << " buffers " << sizes.reader
-                                          << "/" << sizes.writer);
+        SCOPED_TRACE(::testing::Message()
+                     << "round " << round << " type " << type << " buffers " << sizes.reader << "/" << sizes.writer);
         const fake_file_system by_lines = converted(program, type, "ORDERS", sizes, false);
         const fake_file_system by_runs = converted(program, type, "ORDERS", sizes, true);
         ASSERT_EQ(by_runs.output, by_lines.output);

@@ -16,9 +16,8 @@ inline ::testing::AssertionResult same_text(std::string_view got, std::string_vi
     std::size_t at = 0;
     while (at < got.size() && at < expected.size() && got[at] == expected[at]) ++at;
     return ::testing::AssertionFailure() << "texts of " << got.size() << " and " << expected.size()
-                                         << " bytes differ from byte " << at << ": got \""
-                                         << got.substr(at, 40) << "\", expected \"" << expected.substr(at, 40)
-                                         << "\"";
+                                         << " bytes differ from byte " << at << ": got \"" << got.substr(at, 40)
+                                         << "\", expected \"" << expected.substr(at, 40) << "\"";
 }
 
 // Lines that every rule of an Update program leaves or changes, repeated to

@@ -51,7 +51,8 @@ TEST(reliability_faults, program_file_that_cannot_be_read_is_asked_for_again) {
         {"a named pipe without a writer", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
          ""},
         // A link to nothing names a missing file, and is reported as one.
-        {"a dangling symbolic link", [](const std::filesystem::path& p) { std::filesystem::create_symlink("nowhere", p); },
+        {"a dangling symbolic link",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink("nowhere", p); },
          "Program file ORDERS does not exist"},
     };
     for (const unreadable& c : cases) {
@@ -91,9 +92,7 @@ TEST(reliability_faults, directory_in_place_of_a_file_to_create) {
         std::string work;  // the work file afterwards
     };
     const std::vector<taken> cases = {
-        {"ORDERS.$$$",
-         {"Conversion of ORDERS.PRG failed: Path/File access error", "ORDERS.PRG is unchanged."},
-         ""},
+        {"ORDERS.$$$", {"Conversion of ORDERS.PRG failed: Path/File access error", "ORDERS.PRG is unchanged."}, ""},
         {"ORDERS.BAK",
          {"Conversion of ORDERS.PRG failed: File already exists", "ORDERS.PRG is unchanged.",
           "The converted text is in ORDERS.$$$."},
@@ -115,7 +114,8 @@ TEST(reliability_faults, directory_in_place_of_a_file_to_create) {
         if (!c.work.empty()) {
             EXPECT_EQ(one.file("ORDERS.$$$"), c.work);
         }
-        EXPECT_EQ(one.dir.listing(), c.work.empty() ? "ORDERS.$$$\nORDERS.PRG\n" : "ORDERS.$$$\nORDERS.BAK\nORDERS.PRG\n");
+        EXPECT_EQ(one.dir.listing(),
+                  c.work.empty() ? "ORDERS.$$$\nORDERS.PRG\n" : "ORDERS.$$$\nORDERS.BAK\nORDERS.PRG\n");
     }
 }
 
@@ -131,15 +131,18 @@ TEST(reliability_faults, file_appearing_under_a_new_name_is_never_replaced) {
     };
     const std::string intruder_text = "another program's text\r\n";
     const std::vector<intrusion> cases = {
-        {1, "ORDERS.BAK",
+        {1,
+         "ORDERS.BAK",
          {"Conversion of ORDERS.PRG failed: File already exists", "ORDERS.PRG is unchanged.",
           "The converted text is in ORDERS.$$$."},
          small.original},
-        {1, "orders.bak",
+        {1,
+         "orders.bak",
          {"Conversion of ORDERS.PRG failed: File already exists", "ORDERS.PRG is unchanged.",
           "The converted text is in ORDERS.$$$."},
          small.original},
-        {2, "Orders.Prg",
+        {2,
+         "Orders.Prg",
          {"Conversion of ORDERS.PRG failed: File already exists", "The original text is in ORDERS.BAK.",
           "The converted text is in ORDERS.$$$."},
          std::string(missing)},
@@ -199,7 +202,8 @@ TEST(reliability_faults, file_size_limit_fails_the_write_and_keeps_the_original)
     close(channel[1]);
     std::string rows;
     char buffer[512];
-    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) rows.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
+        rows.append(buffer, static_cast<std::size_t>(got));
     close(channel[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -117,8 +117,8 @@ std::string high_bytes(std::size_t size) {
 
 TEST(reliability_input, long_answers_of_high_bytes_are_refused_quietly) {
     converter_run one;
-    const std::string menu = crlf({"do case", "   if file('CUSTINQ.PRG')", "      set procedure to CUSTINQ",
-                                   "      do CUSTINQ", "enddo"});
+    const std::string menu =
+        crlf({"do case", "   if file('CUSTINQ.PRG')", "      set procedure to CUSTINQ", "      do CUSTINQ", "enddo"});
     one.dir.write_file("MENU.PRG", menu);
     one.keys.type(high_bytes(300));  // the line input takes 255 of them
     one.keys.press(key_enter);
@@ -133,8 +133,7 @@ TEST(reliability_input, long_answers_of_high_bytes_are_refused_quietly) {
 
     EXPECT_GE(one.display.bells(), 45u);
     EXPECT_EQ(one.dir.listing(), "MENU.BAK\nMENU.PRG\n");
-    EXPECT_EQ(one.file("MENU.PRG"),
-              crlf({"do case", "      set procedure to CUSTINQ", "      do CUSTIN00", "enddo"}));
+    EXPECT_EQ(one.file("MENU.PRG"), crlf({"do case", "      set procedure to CUSTINQ", "      do CUSTIN00", "enddo"}));
     EXPECT_EQ(one.file("MENU.BAK"), menu);
 }
 
@@ -148,8 +147,10 @@ TEST(reliability_input, name_of_high_bytes_finds_its_utf8_file) {
     EXPECT_EQ(one.run(), 0);
 
     EXPECT_EQ(one.dir.listing(), "\xc3\x87\xc3\xbc\xc3\xa9\xc3\xa2.BAK\n\xc3\x87\xc3\xbc\xc3\xa9\xc3\xa2.PRG\n");
-    EXPECT_EQ(one.file("\xc3\x87\xc3\xbc\xc3\xa9\xc3\xa2.PRG"),
-              crlf({"PROCEDURE \x80\x81\x82\x83" "00", "   do \x80\x81\x82\x83" "1"}));
+    EXPECT_EQ(one.file("\xc3\x87\xc3\xbc\xc3\xa9\xc3\xa2.PRG"), crlf({"PROCEDURE \x80\x81\x82\x83"
+                                                                      "00",
+                                                                      "   do \x80\x81\x82\x83"
+                                                                      "1"}));
     EXPECT_EQ(one.file("\xc3\x87\xc3\xbc\xc3\xa9\xc3\xa2.BAK"), original);
 }
 

@@ -100,8 +100,7 @@ TEST_F(run_test, refused_names_and_empty_answers_ask_again_without_a_report) {
 
     EXPECT_EQ(run(), 0);
 
-    for (const screen& shot : keys.snapshots())
-        EXPECT_FALSE(shows_at(shot, 14, 30, "Hit any key")) << dump(shot);
+    for (const screen& shot : keys.snapshots()) EXPECT_FALSE(shows_at(shot, 14, 30, "Hit any key")) << dump(shot);
     EXPECT_TRUE(dir.exists("ORDERS.BAK"));
 }
 
@@ -174,13 +173,12 @@ TEST_F(run_test, second_conversion_replaces_the_first_backup) {
     keys.type_line("orders");
     keys.type_line("n");
     EXPECT_EQ(run(), 0);
-    const std::string once = crlf({"      set filter to", "      if '' <> trim(filt_str)",
-                                   "        set filter to &filt_str", "      endif"});
+    const std::string once = crlf(
+        {"      set filter to", "      if '' <> trim(filt_str)", "        set filter to &filt_str", "      endif"});
     EXPECT_EQ(dir.read_file("ORDERS.BAK"), once);
     EXPECT_EQ(dir.read_file("ORDERS.PRG"),
               crlf({"      set filter to", "      if '' <> trim(filt_str)", "      set filter to",
-                    "      if '' <> trim(filt_str)", "        set filter to &filt_str", "      endif",
-                    "      endif"}));
+                    "      if '' <> trim(filt_str)", "        set filter to &filt_str", "      endif", "      endif"}));
 }
 
 TEST_F(run_test, ctrl_c_at_a_question_ends_the_run_with_status_zero) {

@@ -7,13 +7,13 @@ namespace korvat::testing {
 namespace {
 
 TEST_F(run_test, menu_program_asks_about_each_called_program) {
-    dir.write_file("MAINMENU.PRG", crlf({"do case", "   case choice = 1", "      if file('CUSTINQ.PRG')",
-                                         "         set procedure to CUSTINQ", "         do CUSTINQ", "      else",
-                                         "         wait 'CUSTINQ not found'", "         clear", "      endif",
-                                         "   case choice = 2", "      if file('SUBMENU.PRG')",
-                                         "         set procedure to SUBMENU", "         do SUBMENU", "      else",
-                                         "         wait 'SUBMENU not found'", "         clear", "      endif",
-                                         "endcase"}));
+    dir.write_file(
+        "MAINMENU.PRG",
+        crlf({"do case", "   case choice = 1", "      if file('CUSTINQ.PRG')", "         set procedure to CUSTINQ",
+              "         do CUSTINQ", "      else", "         wait 'CUSTINQ not found'", "         clear", "      endif",
+              "   case choice = 2", "      if file('SUBMENU.PRG')", "         set procedure to SUBMENU",
+              "         do SUBMENU", "      else", "         wait 'SUBMENU not found'", "         clear", "      endif",
+              "endcase"}));
     keys.type_line("mainmenu");
     keys.type("m");
     keys.type_line("Proc");  // refused: asked again without the question

@@ -19,7 +19,8 @@ std::string run_in_child(const std::function<std::string()>& body) {
     ::close(channel[1]);
     std::string report;
     char part[4096];
-    for (ssize_t got; (got = ::read(channel[0], part, sizeof part)) > 0;) report.append(part, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = ::read(channel[0], part, sizeof part)) > 0;)
+        report.append(part, static_cast<std::size_t>(got));
     ::close(channel[0]);
     int status = 0;
     ::waitpid(child, &status, 0);

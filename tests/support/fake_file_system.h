@@ -22,7 +22,15 @@
 namespace korvat::testing {
 
 enum class fs_call {
-    open_for_reading, open_for_writing, read, write, sync, close, remove, rename, sync_directory,
+    open_for_reading,
+    open_for_writing,
+    read,
+    write,
+    sync,
+    close,
+    remove,
+    rename,
+    sync_directory,
     any  // all calls counted together
 };
 inline constexpr std::size_t fs_call_kinds = static_cast<std::size_t>(fs_call::any) + 1;

@@ -66,7 +66,8 @@ pty_session::pty_session(const std::vector<std::string>& argv, const std::filesy
     child_ = forkpty(&master_, nullptr, nullptr, &size);
     if (child_ < 0) throw std::runtime_error("pty_session: forkpty failed");
     if (child_ == 0) {
-        if (chdir(where.c_str()) == 0) execve(argument_pointers[0], argument_pointers.data(), environment_pointers.data());
+        if (chdir(where.c_str()) == 0)
+            execve(argument_pointers[0], argument_pointers.data(), environment_pointers.data());
         _exit(127);
     }
     // Other programs this test starts must not hold the terminal's end.
@@ -102,8 +103,7 @@ bool pty_session::wait_for_line(int line, std::string_view text, std::chrono::mi
     return read_until(deadline, [&] { return screen_.line(line) == text; });
 }
 
-bool pty_session::wait_until(const std::function<bool(const vt_screen&)>& done,
-                             std::chrono::milliseconds deadline) {
+bool pty_session::wait_until(const std::function<bool(const vt_screen&)>& done, std::chrono::milliseconds deadline) {
     return read_until(deadline, [&] { return done(screen_); });
 }
 
@@ -124,8 +124,10 @@ bool pty_session::read_until(std::chrono::milliseconds deadline, Done done) {
         auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         auto slice = std::min(left, read_slice);
-        if (output_ended_) std::this_thread::sleep_for(std::min(slice, std::chrono::milliseconds(10)));
-        else read_available(static_cast<int>(slice.count()));
+        if (output_ended_)
+            std::this_thread::sleep_for(std::min(slice, std::chrono::milliseconds(10)));
+        else
+            read_available(static_cast<int>(slice.count()));
     }
 }
 
@@ -149,8 +151,7 @@ void pty_session::reap(int options) {
     if (child_ <= 0 || status_) return;
     int status = 0;
     pid_t result;
-    while ((result = waitpid(child_, &status, options)) < 0 && errno == EINTR) {
-    }
+    while ((result = waitpid(child_, &status, options)) < 0 && errno == EINTR) {}
     if (result == child_) status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

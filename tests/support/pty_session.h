@@ -6,13 +6,13 @@
 // tried under any TERM. Every wait has a deadline: a test waiting for a
 // screen that never comes fails, it does not hang.
 
+#include <sys/types.h>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 #include "tests/support/vt_screen.h"
@@ -27,8 +27,7 @@ public:
     // directory with TERM set to term and the rest of the environment as
     // this process has it. Throws std::runtime_error when no pseudo-terminal
     // or process can be made; a program that cannot be started exits 127.
-    pty_session(const std::vector<std::string>& argv, const std::filesystem::path& directory,
-                std::string_view term);
+    pty_session(const std::vector<std::string>& argv, const std::filesystem::path& directory, std::string_view term);
     ~pty_session();  // kills the program if it still runs
     pty_session(const pty_session&) = delete;
     pty_session& operator=(const pty_session&) = delete;
@@ -40,8 +39,7 @@ public:
     // somewhere, or the line (1 to 25) holds exactly the text; false at the
     // deadline.
     bool wait_for_text(std::string_view text, std::chrono::milliseconds deadline = default_deadline);
-    bool wait_for_line(int line, std::string_view text,
-                       std::chrono::milliseconds deadline = default_deadline);
+    bool wait_for_line(int line, std::string_view text, std::chrono::milliseconds deadline = default_deadline);
     // Reads until the screen passes the test; false at the deadline.
     bool wait_until(const std::function<bool(const vt_screen&)>& done,
                     std::chrono::milliseconds deadline = default_deadline);

@@ -12,7 +12,9 @@ void scripted_keys::type_line(std::string_view text) {
 }
 
 namespace {
-const std::string mark = "\xff\xff" "later";
+const std::string mark =
+    "\xff\xff"
+    "later";
 }  // namespace
 
 void scripted_keys::press(std::string key) { keys_.push_back(std::move(key)); }

@@ -25,17 +25,16 @@ inline const std::string key_up = extended_key(scan::up), key_down = extended_ke
                          key_ctrl_end = extended_key(scan::ctrl_end), key_ctrl_home = extended_key(scan::ctrl_home),
                          key_f1 = extended_key(scan::f1), key_f12 = extended_key(scan::f12);
 inline const std::string key_enter(1, key_byte::enter), key_esc(1, key_byte::esc),
-                         key_backspace(1, key_byte::backspace), key_tab(1, key_byte::tab),
-                         key_ctrl_c(1, key_byte::ctrl_c);
+    key_backspace(1, key_byte::backspace), key_tab(1, key_byte::tab), key_ctrl_c(1, key_byte::ctrl_c);
 
 class scripted_keys : public key_source {
 public:
     scripted_keys() = default;
     scripted_keys(std::initializer_list<std::string> keys) : keys_(keys) {}
 
-    void type(std::string_view text);        // each byte as one key
-    void type_line(std::string_view text);   // the text, then Enter
-    void press(std::string key);             // one key, ordinary or extended
+    void type(std::string_view text);       // each byte as one key
+    void type_line(std::string_view text);  // the text, then Enter
+    void press(std::string key);            // one key, ordinary or extended
 
     // Marks a moment in the script: emptying the keyboard buffer drops the
     // keys typed before the first mark and the mark itself, so the keys

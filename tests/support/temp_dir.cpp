@@ -50,8 +50,7 @@ std::string temp_dir::listing() const {
     return text;
 }
 
-working_directory::working_directory(const std::filesystem::path& dir)
-    : previous_(std::filesystem::current_path()) {
+working_directory::working_directory(const std::filesystem::path& dir) : previous_(std::filesystem::current_path()) {
     std::filesystem::current_path(dir);
 }
 

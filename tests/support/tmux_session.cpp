@@ -49,8 +49,7 @@ run_result run(const std::vector<std::string>& arguments) {
     }
     close(out[0]);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
@@ -58,8 +57,10 @@ run_result run(const std::vector<std::string>& arguments) {
 std::string shell_quoted(std::string_view text) {
     std::string quoted = "'";
     for (char c : text) {
-        if (c == '\'') quoted += "'\\''";
-        else quoted += c;
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
     }
     return quoted + "'";
 }
@@ -76,8 +77,7 @@ bool poll_until(std::chrono::milliseconds deadline, Done done) {
 
 }  // namespace
 
-tmux_session::tmux_session(const std::string& command, const std::filesystem::path& directory,
-                           std::string_view term)
+tmux_session::tmux_session(const std::string& command, const std::filesystem::path& directory, std::string_view term)
     : socket_((server_dir_.path() / "tmux.socket").string()) {
     // No status line, so that the pane is the whole 80x25 window.
     server_dir_.write_file("tmux.conf",
@@ -85,8 +85,8 @@ tmux_session::tmux_session(const std::string& command, const std::filesystem::pa
                            "set -g remain-on-exit on\n"
                            "set -g history-limit 0\n");
     const std::string pane_command = "export TERM=" + shell_quoted(term) + "; " + command;
-    tmux({"-f", (server_dir_.path() / "tmux.conf").string(), "new-session", "-d", "-s", "main",
-          "-x", "80", "-y", "25", "-c", directory.string(), pane_command});
+    tmux({"-f", (server_dir_.path() / "tmux.conf").string(), "new-session", "-d", "-s", "main", "-x", "80", "-y", "25",
+          "-c", directory.string(), pane_command});
 }
 
 tmux_session::~tmux_session() {
@@ -115,9 +115,7 @@ void tmux_session::send_keys(std::initializer_list<std::string_view> keys) {
     tmux(arguments);
 }
 
-void tmux_session::send_text(std::string_view text) {
-    tmux({"send-keys", "-t", "main", "-l", std::string(text)});
-}
+void tmux_session::send_text(std::string_view text) { tmux({"send-keys", "-t", "main", "-l", std::string(text)}); }
 
 std::vector<std::string> tmux_session::capture() const {
     std::istringstream text(tmux({"capture-pane", "-p", "-t", "main"}));

@@ -40,12 +40,10 @@ public:
     std::string screen_text() const;  // the 25 lines joined, for messages
 
     // Polls the pane until it shows the text; false at the deadline.
-    bool wait_for_text(std::string_view text,
-                       std::chrono::milliseconds deadline = default_deadline) const;
+    bool wait_for_text(std::string_view text, std::chrono::milliseconds deadline = default_deadline) const;
 
     // Polls until the line of the pane (1 to 25) holds exactly the text.
-    bool wait_for_line(int line, std::string_view text,
-                       std::chrono::milliseconds deadline = default_deadline) const;
+    bool wait_for_line(int line, std::string_view text, std::chrono::milliseconds deadline = default_deadline) const;
 
     // The exit status of the command once it has ended; none at the deadline
     // or when a signal ended it.

@@ -94,9 +94,17 @@ void vt_screen::take_ground(unsigned char byte) {
     switch (byte) {
         case 0x1B: state_ = state::escape; return;
         case '\a': ++bells_; return;
-        case '\b': column_ = std::max(column_ - 1, 1); wrap_pending_ = false; return;
-        case '\r': column_ = 1; wrap_pending_ = false; return;
-        case '\n': case '\v': case '\f': line_feed(); return;
+        case '\b':
+            column_ = std::max(column_ - 1, 1);
+            wrap_pending_ = false;
+            return;
+        case '\r':
+            column_ = 1;
+            wrap_pending_ = false;
+            return;
+        case '\n':
+        case '\v':
+        case '\f': line_feed(); return;
         case '\t': column_ = std::min((column_ + 7) / 8 * 8 + 1, columns); return;
         default: break;
     }
@@ -132,8 +140,10 @@ void vt_screen::take_escape(unsigned char byte) {
         return;
     }
     state_ = state::ground;
-    if (byte == 0x1B) state_ = state::escape;
-    else note_unhandled(std::string("ESC ") + static_cast<char>(byte));
+    if (byte == 0x1B)
+        state_ = state::escape;
+    else
+        note_unhandled(std::string("ESC ") + static_cast<char>(byte));
 }
 
 void vt_screen::take_csi(unsigned char byte) {
@@ -165,7 +175,8 @@ void vt_screen::run_csi(unsigned char final_byte) {
     }
     if (marker || !intermediate.empty()) return note_unhandled("CSI " + sequence_ + static_cast<char>(final_byte));
     switch (final_byte) {
-        case 'H': case 'f':
+        case 'H':
+        case 'f':
             row_ = std::clamp(number_or(n, 0, 1), 1, rows);
             column_ = std::clamp(number_or(n, 1, 1), 1, columns);
             return;
@@ -202,8 +213,10 @@ void vt_screen::put(char32_t glyph) {
         line_feed();
     }
     cells_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] = glyph;
-    if (column_ == columns) wrap_pending_ = true;
-    else ++column_;
+    if (column_ == columns)
+        wrap_pending_ = true;
+    else
+        ++column_;
 }
 
 void vt_screen::line_feed() {
