@@ -49,7 +49,7 @@ TEST(korvat_faults, file_size_limit_is_a_full_disk_and_keeps_the_original) {
 
 class under_valgrind : public ::testing::TestWithParam<const char*> {};
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__)
 constexpr bool built_with_sanitizers = true;
 #else
 constexpr bool built_with_sanitizers = false;
