@@ -26,17 +26,16 @@ constexpr unsigned no_replace_flag = 1;  // the kernel's value
 
 bool read_only(const struct stat& status) { return (status.st_mode & S_IWUSR) == 0; }
 
-// Opens an entry found on disk and checks that it is a regular file that
-// the mode allows; nothing is changed in the file when the check fails.
-dos_error open_regular(const located_name& where, int flags, unique_fd& file) {
+// Opens an entry found on disk for reading and checks that it is a regular
+// file; nothing is changed in the file when the check fails.
+dos_error open_regular_for_reading(const located_name& where, unique_fd& file) {
     // O_NONBLOCK keeps a pipe from blocking the open; it means nothing to a regular file.
-    const int fd = ::openat(where.directory.get(), where.entry.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = ::openat(where.directory.get(), where.entry.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return dos_error_of_errno(errno);
     file = unique_fd(fd);
     struct stat status {};
     if (::fstat(fd, &status) != 0) return dos_error_of_errno(errno);
     if (!S_ISREG(status.st_mode)) return dos_error::path_file_access_error;
-    if ((flags & O_ACCMODE) != O_RDONLY && read_only(status)) return dos_error::path_file_access_error;
     return dos_error::none;
 }
 
@@ -57,8 +56,8 @@ dos_error create_file(const located_name& where, file_handle& handle) {
 dos_error lock_program_file(const located_name& where, int fd) {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
         return errno == EWOULDBLOCK ? dos_error::permission_denied : dos_error_of_errno(errno);
-    struct stat opened {
-    }, named{};
+    struct stat opened {};
+    struct stat named {};
     if (::fstat(fd, &opened) != 0) return dos_error_of_errno(errno);
     if (::fstatat(where.directory.get(), where.entry.c_str(), &named, 0) != 0) return dos_error::permission_denied;
     if (opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) return dos_error::permission_denied;
@@ -97,7 +96,7 @@ dos_error posix_file_system::open_for_reading(std::string_view name, file_handle
     if (const dos_error failure = locate(name, where); failed(failure)) return failure;
     if (where.entry.empty()) return dos_error::file_not_found;
     unique_fd file;
-    if (const dos_error failure = open_regular(where, O_RDONLY, file); failed(failure)) return failure;
+    if (const dos_error failure = open_regular_for_reading(where, file); failed(failure)) return failure;
     if (const dos_error failure = lock_program_file(where, file.get()); failed(failure)) return failure;
     disk_name = dos_spelling(where.dos_part, where.entry);
     handle = file.release();
