@@ -58,11 +58,15 @@ void program_reader_alone(benchmark::State& state) {
     const std::string& program = sample_program('U');
     write_file("READSRC.PRG", program);
     posix_file_system files;
+    folder_handle folder = -1;
+    std::string part;
+    check(!failed(files.open_folder("READSRC.PRG", folder, part)), state, "folder failed");
     std::string line;
     for (auto _ : state) {
         file_handle handle = 0;
         std::string disk_name;
-        check(!failed(files.open_for_reading("READSRC.PRG", handle, disk_name)), state, "open failed");
+        file_id id;
+        check(!failed(files.open_for_reading(folder, part, handle, disk_name, id)), state, "open failed");
         program_reader reader(files, handle, static_cast<std::size_t>(state.range(0)));
         std::size_t lines = 0;
         while (!reader.ended()) {
@@ -72,6 +76,7 @@ void program_reader_alone(benchmark::State& state) {
         benchmark::DoNotOptimize(lines);
         check(!failed(files.close(handle)), state, "close failed");
     }
+    files.close_folder(folder);
     state.SetBytesProcessed(processed(state, program.size()));
 }
 BENCHMARK(program_reader_alone)
@@ -85,17 +90,22 @@ void work_writer_alone(benchmark::State& state) {
     const std::vector<std::string_view> lines = crlf_lines(sample_program('U'));
     enter_scratch_directory();
     posix_file_system files;
+    folder_handle folder = -1;
+    std::string part;
+    check(!failed(files.open_folder("WRITEDST.$$$", folder, part)), state, "folder failed");
     for (auto _ : state) {
         file_handle handle = 0;
+        file_id id;
         state.PauseTiming();
-        (void)files.remove("WRITEDST.$$$");  // the work file is only ever made new; none there the first time
+        (void)files.remove(folder, part, std::nullopt);  // the work file is only ever made new; none there the first time
         state.ResumeTiming();
-        check(!failed(files.open_for_writing("WRITEDST.$$$", handle)), state, "open failed");
+        check(!failed(files.open_for_writing(folder, part, handle, id)), state, "open failed");
         work_writer writer(files, handle, static_cast<std::size_t>(state.range(0)));
         for (std::string_view line : lines) writer.write_line(line);
         check(!failed(writer.flush()), state, "flush failed");
         check(!failed(files.close(handle)), state, "close failed");
     }
+    files.close_folder(folder);
     state.SetBytesProcessed(processed(state, sample_program('U').size()));
 }
 BENCHMARK(work_writer_alone)->Arg(64 << 10)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -19,6 +19,7 @@ std::string_view dos_error_name(dos_error error) {
         case dos_error::path_file_access_error: return "Path/File access error";
         case dos_error::path_not_found: return "Path not found";
         case dos_error::ambiguous_name: return "Name in two letter cases";
+        case dos_error::file_changed: return "File changed";
         case dos_error::none: break;
     }
     return "Unprintable error";

@@ -27,6 +27,9 @@ enum class dos_error : int {
     // case, so two entries that differ only in case have no DOS error of
     // their own.
     ambiguous_name = 100,
+    // Not a DOS number either: DOS holds a file open against every other
+    // program, so nothing can replace or remove it during a conversion.
+    file_changed = 101,
 };
 
 constexpr bool failed(dos_error outcome) { return outcome != dos_error::none; }

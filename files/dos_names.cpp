@@ -16,7 +16,7 @@ bool canonical_field(std::string_view field, std::size_t longest, std::string& o
     while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
     if (field.size() > longest) return false;
     for (char c : field) {
-        if (static_cast<unsigned char>(c) <= 0x20 || refused_characters.find(c) != std::string_view::npos) return false;
+        if (static_cast<unsigned char>(c) < 0x20 || refused_characters.find(c) != std::string_view::npos) return false;
     }
     out.append(field);
     return true;

@@ -8,8 +8,8 @@
 // single ".", with no byte below 20h, no " + , ; < = > [ ] | :, no second
 // "." and no * or ?.
 // Blanks behind the base or the extension are padding, as in a DOS directory
-// entry, and are dropped ("ORDERS  .PRG" is ORDERS.PRG); any other blank is
-// refused. A "." with nothing behind it is dropped too ("ORDERS." is ORDERS).
+// entry, and are dropped ("ORDERS  .PRG" is ORDERS.PRG); a blank inside a
+// part is a character of the name ("AB C.PRG"). A "." with nothing behind it is dropped too ("ORDERS." is ORDERS).
 //
 // Bytes above 7Fh are code page 437 characters and are spelt in UTF-8 on
 // disk. Parts are matched to directory entries ignoring the case of a to z

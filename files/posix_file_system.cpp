@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -26,11 +27,30 @@ constexpr unsigned no_replace_flag = 1;  // the kernel's value
 
 bool read_only(const struct stat& status) { return (status.st_mode & S_IWUSR) == 0; }
 
+file_id identity_of(const struct stat& status) {
+    return {.device = static_cast<std::uint64_t>(status.st_dev), .inode = static_cast<std::uint64_t>(status.st_ino)};
+}
+
+// The entry itself, a link not followed.
+dos_error entry_status(int folder, const std::string& entry, struct stat& status) {
+    if (::fstatat(folder, entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return dos_error_of_errno(errno);
+    return dos_error::none;
+}
+
+// Whether the entry under name is the file expected: none, file_changed, or
+// the error of a lookup that failed.
+dos_error check_entry(int folder, std::string_view name, const file_id& expected, folder_entry& where) {
+    if (const dos_error failure = find_in_folder(folder, name, where); failed(failure)) return failure;
+    struct stat status {};
+    if (where.entry.empty() || failed(entry_status(folder, where.entry, status))) return dos_error::file_changed;
+    return identity_of(status) == expected ? dos_error::none : dos_error::file_changed;
+}
+
 // Opens an entry found on disk for reading and checks that it is a regular
 // file; nothing is changed in the file when the check fails.
-dos_error open_regular_for_reading(const located_name& where, unique_fd& file) {
+dos_error open_regular_for_reading(int folder, const folder_entry& where, unique_fd& file) {
     // O_NONBLOCK keeps a pipe from blocking the open; it means nothing to a regular file.
-    const int fd = ::openat(where.directory.get(), where.entry.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = ::openat(folder, where.entry.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return dos_error_of_errno(errno);
     file = unique_fd(fd);
     struct stat status {};
@@ -39,83 +59,120 @@ dos_error open_regular_for_reading(const located_name& where, unique_fd& file) {
     return dos_error::none;
 }
 
+// A folder that has room for no further entry says so with ENOSPC, as a
+// full disk does: the free inodes tell the two apart.
+dos_error creation_error(int folder, int number) {
+    struct statvfs space {};
+    if (number == ENOSPC && ::fstatvfs(folder, &space) == 0 && space.f_files != 0 && space.f_favail == 0)
+        return dos_error::too_many_files;
+    return dos_error_of_errno(number);
+}
+
 // Only a name that no entry has in any letter case is created, and never
 // through a link: the file written is always one this call made.
-dos_error create_file(const located_name& where, file_handle& handle) {
+dos_error create_file(int folder, const folder_entry& where, file_handle& handle, file_id& id) {
     if (!where.entry.empty()) return dos_error::file_already_exists;
-    const int fd = ::openat(where.directory.get(), where.wanted.c_str(),
+    const int fd = ::openat(folder, where.wanted.c_str(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) return dos_error_of_errno(errno);
-    handle = fd;
+    if (fd < 0) return creation_error(folder, errno);
+    unique_fd file(fd);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) return dos_error_of_errno(errno);
+    id = identity_of(status);
+    handle = file.release();
     return dos_error::none;
 }
 
 // Takes the lock of an open program file. The name may have been given to
 // another file between the open and the lock (a run that committed in
-// between), so the lock only counts when the entry still is that file.
-dos_error lock_program_file(const located_name& where, int fd) {
+// between), so the lock only counts when the entry still leads to that
+// file. The entry's own identity is the one later steps check: for a link,
+// the link.
+dos_error lock_program_file(int folder, const folder_entry& where, int fd, file_id& id) {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
         return errno == EWOULDBLOCK ? dos_error::permission_denied : dos_error_of_errno(errno);
     struct stat opened {};
     struct stat named {};
+    struct stat entry {};
     if (::fstat(fd, &opened) != 0) return dos_error_of_errno(errno);
-    if (::fstatat(where.directory.get(), where.entry.c_str(), &named, 0) != 0) return dos_error::permission_denied;
+    if (::fstatat(folder, where.entry.c_str(), &named, 0) != 0) return dos_error::permission_denied;
     if (opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) return dos_error::permission_denied;
+    if (failed(entry_status(folder, where.entry, entry))) return dos_error::permission_denied;
+    id = identity_of(entry);
     return dos_error::none;
+}
+
+// A rename refused for a reason DOS has no number of its own for.
+dos_error rename_error(int number) {
+    return number == EPERM ? dos_error::illegal_function_call : dos_error_of_errno(number);
 }
 
 // Both ways refuse to replace a name that exists, even one made meanwhile.
-dos_error rename_without_replacing(const located_name& from, const located_name& to) {
-    const int old_directory = from.directory.get(), new_directory = to.directory.get();
-    const char *old_name = from.entry.c_str(), *new_name = to.wanted.c_str();
+dos_error rename_without_replacing(int folder, const std::string& old_name, const std::string& new_name) {
 #ifdef SYS_renameat2
-    if (::syscall(SYS_renameat2, old_directory, old_name, new_directory, new_name, no_replace_flag) == 0)
+    if (::syscall(SYS_renameat2, folder, old_name.c_str(), folder, new_name.c_str(), no_replace_flag) == 0)
         return dos_error::none;
-    if (errno != EINVAL && errno != ENOSYS) return dos_error_of_errno(errno);
+    if (errno != EINVAL && errno != ENOSYS) return rename_error(errno);
 #endif
     // The file system refuses the flag: a hard link fails on an existing name.
-    if (::linkat(old_directory, old_name, new_directory, new_name, 0) != 0) return dos_error_of_errno(errno);
-    if (::unlinkat(old_directory, old_name, 0) != 0) {
+    if (::linkat(folder, old_name.c_str(), folder, new_name.c_str(), 0) != 0) return rename_error(errno);
+    if (::unlinkat(folder, old_name.c_str(), 0) != 0) {
         const int failure = errno;
-        ::unlinkat(new_directory, new_name, 0);
-        return dos_error_of_errno(failure);
+        ::unlinkat(folder, new_name.c_str(), 0);
+        return rename_error(failure);
     }
-    return dos_error::none;
-}
-
-dos_error entry_status(const located_name& where, struct stat& status) {
-    if (::fstatat(where.directory.get(), where.entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return dos_error_of_errno(errno);
     return dos_error::none;
 }
 
 }  // namespace
 
-dos_error posix_file_system::open_for_reading(std::string_view name, file_handle& handle, std::string& disk_name) {
-    located_name where;
-    if (const dos_error failure = locate(name, where); failed(failure)) return failure;
+dos_error posix_file_system::open_folder(std::string_view name, folder_handle& folder, std::string& file_name) {
+    unique_fd opened;
+    if (const dos_error failure = locate_folder(name, opened, file_name); failed(failure)) return failure;
+    folder = opened.release();
+    return dos_error::none;
+}
+
+void posix_file_system::close_folder(folder_handle folder) { ::close(folder); }
+
+bool posix_file_system::folder_is_named(folder_handle folder, std::string_view directory) {
+    unique_fd named;
+    std::string file_part;
+    // A name of no account stands behind the directory part, so that it parses.
+    if (failed(locate_folder(std::string(directory) + "X", named, file_part))) return false;
+    struct stat now {};
+    struct stat held {};
+    if (::fstat(named.get(), &now) != 0 || ::fstat(folder, &held) != 0) return false;
+    return now.st_dev == held.st_dev && now.st_ino == held.st_ino;
+}
+
+dos_error posix_file_system::open_for_reading(folder_handle folder, std::string_view name, file_handle& handle,
+                                              std::string& disk_name, file_id& id) {
+    folder_entry where;
+    if (const dos_error failure = find_in_folder(folder, name, where); failed(failure)) return failure;
     if (where.entry.empty()) return dos_error::file_not_found;
     unique_fd file;
-    if (const dos_error failure = open_regular_for_reading(where, file); failed(failure)) return failure;
-    if (const dos_error failure = lock_program_file(where, file.get()); failed(failure)) return failure;
+    if (const dos_error failure = open_regular_for_reading(folder, where, file); failed(failure)) return failure;
+    if (const dos_error failure = lock_program_file(folder, where, file.get(), id); failed(failure)) return failure;
     disk_name = dos_spelling(where.dos_part, where.entry);
     handle = file.release();
     return dos_error::none;
 }
 
-dos_error posix_file_system::open_for_writing(std::string_view name, file_handle& handle) {
-    located_name where;
-    if (const dos_error failure = locate(name, where); failed(failure)) return failure;
-    return create_file(where, handle);
+dos_error posix_file_system::open_for_writing(folder_handle folder, std::string_view name, file_handle& handle,
+                                              file_id& id) {
+    folder_entry where;
+    if (const dos_error failure = find_in_folder(folder, name, where); failed(failure)) return failure;
+    return create_file(folder, where, handle, id);
 }
 
-dos_error posix_file_system::check_no_case_twin(std::string_view name) {
-    located_name where;
-    if (const dos_error failure = locate(name, where); failed(failure)) return failure;
+dos_error posix_file_system::check_no_case_twin(folder_handle folder, std::string_view name) {
+    folder_entry where;
+    if (const dos_error failure = find_in_folder(folder, name, where); failed(failure)) return failure;
     if (where.entry.empty()) return dos_error::none;
     bool twin = false;
     // A directory that may not be listed shows no twin; the name is taken as found.
-    if (failed(find_case_twin(where, twin))) return dos_error::none;
+    if (failed(find_case_twin(folder, where.entry, twin))) return dos_error::none;
     return twin ? dos_error::ambiguous_name : dos_error::none;
 }
 
@@ -158,34 +215,49 @@ dos_error posix_file_system::close(file_handle handle) {
     return dos_error_of_errno(errno);
 }
 
-dos_error posix_file_system::remove(std::string_view name) {
-    located_name where;
-    if (const dos_error failure = locate(name, where); failed(failure)) return failure;
-    if (where.entry.empty()) return dos_error::file_not_found;
+dos_error posix_file_system::remove(folder_handle folder, std::string_view name, std::optional<file_id> expected) {
+    folder_entry where;
+    if (const dos_error failure = find_in_folder(folder, name, where); failed(failure)) return failure;
+    if (where.entry.empty()) return expected ? dos_error::file_changed : dos_error::file_not_found;
     struct stat status {};
-    if (const dos_error failure = entry_status(where, status); failed(failure)) return failure;
+    if (const dos_error failure = entry_status(folder, where.entry, status); failed(failure)) return failure;
+    if (expected && identity_of(status) != *expected) return dos_error::file_changed;
     if (S_ISDIR(status.st_mode)) return dos_error::path_file_access_error;
     if (!S_ISLNK(status.st_mode) && read_only(status)) return dos_error::path_file_access_error;
-    if (::unlinkat(where.directory.get(), where.entry.c_str(), 0) != 0) return dos_error_of_errno(errno);
+    if (::unlinkat(folder, where.entry.c_str(), 0) != 0) return dos_error_of_errno(errno);
     return dos_error::none;
 }
 
-dos_error posix_file_system::rename(std::string_view from, std::string_view to) {
-    located_name old_name, new_name;
-    if (const dos_error failure = locate(from, old_name); failed(failure)) return failure;
+dos_error posix_file_system::rename(folder_handle folder, std::string_view from, std::string_view to,
+                                    const file_id& expected) {
+    folder_entry old_name, new_name;
+    if (const dos_error failure = find_in_folder(folder, from, old_name); failed(failure)) return failure;
     if (old_name.entry.empty()) return dos_error::file_not_found;
-    if (const dos_error failure = locate(to, new_name); failed(failure)) return failure;
+    if (const dos_error failure = find_in_folder(folder, to, new_name); failed(failure)) return failure;
     if (!new_name.entry.empty()) return dos_error::file_already_exists;
     struct stat status {};
-    if (const dos_error failure = entry_status(old_name, status); failed(failure)) return failure;
+    if (const dos_error failure = entry_status(folder, old_name.entry, status); failed(failure)) return failure;
+    if (identity_of(status) != expected) return dos_error::file_changed;
     if (S_ISDIR(status.st_mode)) return dos_error::path_file_access_error;
-    return rename_without_replacing(old_name, new_name);
+    if (const dos_error failure = rename_without_replacing(folder, old_name.entry, new_name.wanted); failed(failure))
+        return failure;
+    // Another file can take the old name between the check and the rename:
+    // then it is that file which moved, and it goes back where it was.
+    struct stat arrived {};
+    if (failed(entry_status(folder, new_name.wanted, arrived)) || identity_of(arrived) != expected) {
+        (void)rename_without_replacing(folder, new_name.wanted, old_name.entry);
+        return dos_error::file_changed;
+    }
+    return dos_error::none;
 }
 
-dos_error posix_file_system::sync_directory(std::string_view name) {
-    located_name where;
-    if (const dos_error failure = locate(name, where); failed(failure)) return failure;
-    if (::fsync(where.directory.get()) == 0 || errno == EINVAL) return dos_error::none;
+dos_error posix_file_system::check_file(folder_handle folder, std::string_view name, const file_id& expected) {
+    folder_entry where;
+    return check_entry(folder, name, expected, where);
+}
+
+dos_error posix_file_system::sync_directory(folder_handle folder) {
+    if (::fsync(folder) == 0 || errno == EINVAL) return dos_error::none;
     return dos_error_of_errno(errno);
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 // The file system of this machine behind DOS names (see dos_names.h).
-// Relative names start at the process's current directory; handles are file
-// descriptors, opened close-on-exec.
+// Relative names start at the process's current directory; handles, of
+// files and of folders, are file descriptors, opened close-on-exec, and
+// every call after open_folder works on the folder's descriptor.
 //
 // A file opened for reading is locked (flock) while it stays open; one that
 // another process holds fails with 70, and no lock file is made. A file is
 // opened for writing only when this call creates it, never through a link.
 //
 // Only regular files are opened: a directory, device or pipe fails with 75.
+// A folder without room for another entry fails a creation with 67, a
+// full disk with 61; a rename the kernel forbids (an immutable file) with 5.
 // A file without write permission for its owner is read-only, for root as
 // well: it is neither deleted nor opened for writing (75). rename never
 // replaces a file, not even one that appears during the call; a directory is
@@ -22,17 +25,24 @@ namespace korvat {
 
 class posix_file_system : public file_system {
 public:
-    [[nodiscard]] dos_error open_for_reading(std::string_view name, file_handle& handle,
-                                             std::string& disk_name) override;
-    [[nodiscard]] dos_error open_for_writing(std::string_view name, file_handle& handle) override;
+    [[nodiscard]] dos_error open_folder(std::string_view name, folder_handle& folder, std::string& file_name) override;
+    void close_folder(folder_handle folder) override;
+    [[nodiscard]] bool folder_is_named(folder_handle folder, std::string_view directory) override;
+    [[nodiscard]] dos_error open_for_reading(folder_handle folder, std::string_view name, file_handle& handle,
+                                             std::string& disk_name, file_id& id) override;
+    [[nodiscard]] dos_error open_for_writing(folder_handle folder, std::string_view name, file_handle& handle,
+                                             file_id& id) override;
     [[nodiscard]] dos_error read(file_handle handle, std::span<char> buffer, std::size_t& got) override;
     [[nodiscard]] dos_error write(file_handle handle, std::span<const char> bytes) override;
     [[nodiscard]] dos_error sync(file_handle handle) override;
     [[nodiscard]] dos_error close(file_handle handle) override;
-    [[nodiscard]] dos_error remove(std::string_view name) override;
-    [[nodiscard]] dos_error rename(std::string_view from, std::string_view to) override;
-    [[nodiscard]] dos_error check_no_case_twin(std::string_view name) override;
-    [[nodiscard]] dos_error sync_directory(std::string_view name) override;
+    [[nodiscard]] dos_error remove(folder_handle folder, std::string_view name,
+                                   std::optional<file_id> expected) override;
+    [[nodiscard]] dos_error rename(folder_handle folder, std::string_view from, std::string_view to,
+                                   const file_id& expected) override;
+    [[nodiscard]] dos_error check_file(folder_handle folder, std::string_view name, const file_id& expected) override;
+    [[nodiscard]] dos_error check_no_case_twin(folder_handle folder, std::string_view name) override;
+    [[nodiscard]] dos_error sync_directory(folder_handle folder) override;
 };
 
 }  // namespace korvat

@@ -83,15 +83,15 @@ dos_error enter_directory(unique_fd& directory, const std::string& part) {
 
 }  // namespace
 
-dos_error find_case_twin(const located_name& where, bool& twin) {
+dos_error find_case_twin(int folder, const std::string& entry, bool& twin) {
     twin = false;
-    return list_directory(where.directory.get(), [&](std::string_view item) {
-        twin = item != where.entry && same_ignoring_case(item, where.entry);
+    return list_directory(folder, [&](std::string_view item) {
+        twin = item != entry && same_ignoring_case(item, entry);
         return twin;
     });
 }
 
-dos_error locate(std::string_view name, located_name& where) {
+dos_error locate_folder(std::string_view name, unique_fd& folder, std::string& file_part) {
     dos_path path;
     if (const dos_error failure = parse_dos_name(name, path); failed(failure)) return failure;
     unique_fd directory;
@@ -100,13 +100,21 @@ dos_error locate(std::string_view name, located_name& where) {
     for (const std::string& part : path.directories) {
         if (const dos_error failure = enter_directory(directory, part); failed(failure)) return failure;
     }
-    std::string wanted = disk_spelling(path.file);
+    folder = std::move(directory);
+    file_part = std::move(path.file);
+    return dos_error::none;
+}
+
+dos_error find_in_folder(int folder, std::string_view name, folder_entry& found) {
+    if (name.find_first_of("/\\") != std::string_view::npos) return dos_error::bad_file_name;
+    std::string part;
+    if (!canonical_dos_part(name, part)) return dos_error::bad_file_name;
+    std::string wanted = disk_spelling(part);
     std::string entry;
-    if (const dos_error failure = find_entry(directory.get(), wanted, entry); failed(failure)) return failure;
-    where.directory = std::move(directory);
-    where.dos_part = std::move(path.file);
-    where.wanted = std::move(wanted);
-    where.entry = std::move(entry);
+    if (const dos_error failure = find_entry(folder, wanted, entry); failed(failure)) return failure;
+    found.dos_part = std::move(part);
+    found.wanted = std::move(wanted);
+    found.entry = std::move(entry);
     return dos_error::none;
 }
 

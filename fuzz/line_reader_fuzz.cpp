@@ -57,7 +57,12 @@ std::vector<std::string> read_all(std::string_view bytes, std::size_t buffer_siz
     file.limit_reads([read_limit] { return read_limit; });
     korvat::file_handle handle = 0;
     std::string disk_name;
-    if (korvat::failed(file.open_for_reading("FUZZ.PRG", handle, disk_name))) std::abort();
+    korvat::folder_handle folder = -1;
+    std::string part;
+    korvat::file_id id;
+    if (korvat::failed(file.open_folder("FUZZ.PRG", folder, part)) ||
+        korvat::failed(file.open_for_reading(folder, part, handle, disk_name, id)))
+        std::abort();
     korvat::program_reader reader(file, handle, buffer_size);
     std::vector<std::string> lines;
     std::string line = "kept";

@@ -1,34 +1,46 @@
 #include "run/conversion_report.h"
 
 #include <string>
+#include <vector>
 
 namespace korvat {
+namespace {
 
-void show_failed_conversion(console& con, std::string_view program_file, dos_error error, const text_locations& where) {
+// The report's lines below the failure: the notes from row 13, where the
+// texts are from row 14 when there is no note.
+std::vector<std::string> detail_lines(std::string_view program_file, const conversion_outcome& outcome) {
+    std::vector<std::string> lines = outcome.notes;
+    if (!outcome.original.empty()) {
+        if (outcome.original == program_file)
+            lines.push_back(std::string(program_file) + " is unchanged.");
+        else
+            lines.push_back("The original text is in " + outcome.original + ".");
+    }
+    if (!outcome.converted.empty()) lines.push_back("The converted text is in " + outcome.converted + ".");
+    return lines;
+}
+
+}  // namespace
+
+void show_failed_conversion(console& con, std::string_view program_file, const conversion_outcome& outcome) {
     con.clear_question_area();
     con.move_cursor(12, 22);
     con.write_text("Conversion of ");
     con.write_text(program_file);
     con.write_text(" failed: ");
-    con.write_line(dos_error_name(error));
-    int row = 14;
-    if (!where.original.empty()) {
+    con.write_line(dos_error_name(outcome.failure));
+    int row = outcome.notes.empty() ? 14 : 13;
+    for (const std::string& line : detail_lines(program_file, outcome)) {
         con.move_cursor(row++, 22);
-        if (where.original == program_file)
-            con.write_line(std::string(program_file) + " is unchanged.");
-        else
-            con.write_line("The original text is in " + where.original + ".");
+        con.write_line(line);
     }
-    if (!where.converted.empty()) {
-        con.move_cursor(row, 22);
-        con.write_line("The converted text is in " + where.converted + ".");
-    }
-    con.move_cursor(16, 22);
+    const int key_row = row > 16 ? row : 16;
+    con.move_cursor(key_row, 22);
     con.write_text("Hit any key to continue.");
     con.wait_key();
     // Long names run past column 70, which clearing the question area
     // leaves alone: take the report off to the row's end.
-    for (int report_row : {12, 14, 15, 16}) {
+    for (int report_row = 12; report_row <= key_row; ++report_row) {
         con.move_cursor(report_row, 22);
         con.write_text(std::string(59, ' '));
     }

@@ -184,10 +184,8 @@ void run_driver::rewrite_current_line(menu_channel& menu) {
 
 void run_driver::finish_file() {
     files_.close_files();
-    if (const dos_error failure = files_.conversion_failure(); failed(failure)) {
-        files_.discard_work_file();
-        show_failed_conversion(console_, state_.program_file, failure,
-                               {.original = state_.program_file, .converted = ""});
+    if (failed(files_.conversion_failure())) {
+        show_failed_conversion(console_, state_.program_file, files_.discard_work_file());
         return;
     }
     console_.clear_question_area();
@@ -196,18 +194,8 @@ void run_driver::finish_file() {
     console_.write_text(state_.program_file);
     console_.write_line(" is complete");
     console_.move_cursor(14, 22);
-    commit_result result = files_.commit_work_file();
-    if (result.committed()) return;
-    text_locations where;
-    // A failed first rename leaves the original under its name, unless the
-    // program file itself had gone and the converted text took its place.
-    if (!failed(result.backup_error))
-        where.original = files_.backup_file();
-    else if (failed(result.final_error))
-        where.original = state_.program_file;
-    where.converted = failed(result.final_error) ? state_.work_file : files_.converted_file();
-    show_failed_conversion(console_, state_.program_file,
-                           failed(result.backup_error) ? result.backup_error : result.final_error, where);
+    if (const conversion_outcome outcome = files_.commit_work_file(); !outcome.committed())
+        show_failed_conversion(console_, state_.program_file, outcome);
 }
 
 bool run_driver::more_files() {

@@ -1,26 +1,10 @@
 #include "run/work_files.h"
 
-#include <algorithm>
-
 #include "files/dos_error.h"
 #include "files/dos_names.h"
 #include "text/text_case.h"
 
 namespace korvat {
-namespace {
-
-// The drive and directories in front of the file name, separator included.
-std::string_view directory_part(std::string_view name) { return name.substr(0, file_part_start(name)); }
-
-// The part of the stem before its first "." followed by the extension, in
-// the program file's folder.
-std::string stem_file_name(std::string_view program_file, std::string_view name_stem, std::string_view extension) {
-    return upper_cased(std::string(directory_part(program_file)) +
-                       std::string(name_stem.substr(0, name_stem.find('.')))) +
-           std::string(extension);
-}
-
-}  // namespace
 
 work_files::work_files(file_system& files, error_trap& trap, run_state& state)
     : files_(files), trap_(trap), state_(state) {}
@@ -33,6 +17,7 @@ work_files::~work_files() {
     if (work_handle_) (void)files_.close(*work_handle_);
     reader_.reset();
     if (program_handle_) (void)files_.close(*program_handle_);
+    if (folder_) files_.close_folder(*folder_);
 }
 
 void work_files::record(dos_error outcome) { trap_.record(outcome); }
@@ -44,50 +29,72 @@ void work_files::note_conversion_failure(dos_error failure) {
 
 bool work_files::is_open_name(std::string_view name) const {
     std::string upper = upper_cased(name);
-    return (program_handle_ && upper == upper_cased(state_.program_file)) ||
-           (work_handle_ && upper == upper_cased(open_work_name_));
+    return (program_handle_ && upper == upper_cased(program_part_)) || (work_handle_ && upper == upper_cased(work_name_));
+}
+
+// The part of the stem before its first "." followed by the extension.
+std::string work_files::stem_file_name(std::string_view extension) const {
+    return upper_cased(state_.name_stem.substr(0, state_.name_stem.find('.'))) + std::string(extension);
+}
+
+std::string work_files::backup_name() const {
+    return upper_cased(state_.program_name.substr(file_part_start(state_.program_name)) + ".BAK");
 }
 
 void work_files::open_program_file() {
     if (program_handle_) return record(dos_error::file_already_open);
+    folder_handle folder = -1;
+    if (const dos_error error = files_.open_folder(state_.program_file, folder, program_part_); failed(error))
+        return record(error);
     // Two names that DOS takes for one: either could be meant, and the
     // stale backup of one would be the other's only original.
-    if (const dos_error error = files_.check_no_case_twin(state_.program_file); failed(error)) return record(error);
+    dos_error error = files_.check_no_case_twin(folder, program_part_);
     file_handle handle = -1;
-    if (const dos_error error = files_.open_for_reading(state_.program_file, handle, program_disk_name_); failed(error))
+    if (!failed(error)) error = files_.open_for_reading(folder, program_part_, handle, program_disk_name_, program_id_);
+    if (failed(error)) {
+        files_.close_folder(folder);
         return record(error);
+    }
+    folder_ = folder;
+    directory_ = state_.program_file.substr(0, file_part_start(state_.program_file));
     program_handle_ = handle;
     reader_.emplace(files_, handle);
 }
 
 void work_files::make_work_file_name() {
-    state_.work_file = stem_file_name(state_.program_file, state_.name_stem, ".$$$");
+    work_name_ = stem_file_name(".$$$");
+    state_.work_file = directory_ + work_name_;
 }
 
 void work_files::delete_stale_work_files() {
     state_.quiet_reports = true;
     stale_work_error_ = dos_error::none;
     for (const char* extension : {".$$$", ".BAK"}) {
-        const std::string name = stem_file_name(state_.program_file, state_.name_stem, extension);
-        const dos_error outcome = is_open_name(name) ? dos_error::file_already_open : files_.remove(name);
-        if (name == state_.work_file) stale_work_error_ = outcome;
+        const std::string name = stem_file_name(extension);
+        dos_error outcome = dos_error::bad_file_number;
+        if (is_open_name(name))
+            outcome = dos_error::file_already_open;
+        else if (folder_)
+            outcome = files_.remove(*folder_, name, std::nullopt);
+        if (name == work_name_) stale_work_error_ = outcome;
         record(outcome);
     }
 }
 
 void work_files::open_work_file() {
     conversion_failure_ = dos_error::none;
-    work_file_made_ = false;
-    if (is_open_name(state_.work_file)) return note_conversion_failure(dos_error::file_already_open);
+    work_id_.reset();
+    if (!folder_) return note_conversion_failure(dos_error::bad_file_number);
+    if (is_open_name(work_name_)) return note_conversion_failure(dos_error::file_already_open);
     // A stale work file that is still there is not ours to write into.
     if (failed(stale_work_error_) && stale_work_error_ != dos_error::file_not_found)
         return note_conversion_failure(stale_work_error_);
     file_handle handle = -1;
-    if (const dos_error error = files_.open_for_writing(state_.work_file, handle); failed(error))
+    file_id id;
+    if (const dos_error error = files_.open_for_writing(*folder_, work_name_, handle, id); failed(error))
         return note_conversion_failure(error);
     work_handle_ = handle;
-    work_file_made_ = true;
-    open_work_name_ = state_.work_file;
+    work_id_ = id;
     writer_.emplace(files_, handle);
 }
 
@@ -154,10 +161,13 @@ void work_files::close_files() {
 }
 
 void work_files::release_program_file() {
-    if (!program_handle_) return;
-    reader_.reset();
-    record(files_.close(*program_handle_));
-    program_handle_.reset();
+    if (program_handle_) {
+        reader_.reset();
+        record(files_.close(*program_handle_));
+        program_handle_.reset();
+    }
+    if (folder_) files_.close_folder(*folder_);
+    folder_.reset();
 }
 
 void work_files::note_out_of_memory() {
@@ -165,27 +175,80 @@ void work_files::note_out_of_memory() {
     note_conversion_failure(dos_error::out_of_memory);
 }
 
-std::string work_files::backup_file() const { return upper_cased(state_.program_name + ".BAK"); }
-
-std::string work_files::converted_file() const {
-    return std::string(directory_part(state_.program_file)) + program_disk_name_;
+bool work_files::program_file_in_place(std::string_view name) {
+    return folder_ && !failed(files_.check_file(*folder_, name, program_id_));
 }
 
-commit_result work_files::commit_work_file() {
-    commit_result result;
-    result.backup_error = files_.rename(state_.program_file, backup_file());
-    record(result.backup_error);
-    result.final_error = files_.rename(state_.work_file, converted_file());
-    record(result.final_error);
-    record(files_.sync_directory(state_.program_file));
-    release_program_file();
-    return result;
+bool work_files::work_file_in_place(std::string_view name) {
+    return folder_ && work_id_ && !failed(files_.check_file(*folder_, name, *work_id_));
 }
 
-void work_files::discard_work_file() {
-    if (work_file_made_) record(files_.remove(state_.work_file));
-    work_file_made_ = false;
+std::string work_files::shown_name(std::string_view name) const {
+    return folder_moved_ ? std::string(name) : directory_ + std::string(name);
+}
+
+void work_files::add_folder_note(conversion_outcome& outcome) const {
+    if (folder_moved_) outcome.notes.push_back("The names below are in the folder that was " + directory_ + ".");
+}
+
+// Where the texts are, as the files say now; changed names a file that
+// another program replaced or removed under this conversion.
+conversion_outcome work_files::failed_commit(dos_error failure, std::string_view changed) {
+    record(failure);
+    conversion_outcome outcome;
+    outcome.failure = failure;
+    folder_moved_ = folder_ && !directory_.empty() && !files_.folder_is_named(*folder_, directory_);
+    if (!changed.empty()) outcome.notes.push_back("Another program replaced or removed " + shown_name(changed) + ".");
+    add_folder_note(outcome);
+    if (program_file_in_place(program_part_))
+        outcome.original = shown_name(program_part_);
+    else if (program_file_in_place(backup_name()))
+        outcome.original = shown_name(backup_name());
+    if (work_file_in_place(work_name_))
+        outcome.converted = shown_name(work_name_);
+    else if (work_file_in_place(program_disk_name_))
+        outcome.converted = shown_name(program_disk_name_);
+    return outcome;
+}
+
+// The renames are done: the folder's entries go to the disk, and the names
+// must hold what the renames put there.
+conversion_outcome work_files::finish_commit() {
+    if (const dos_error error = files_.sync_directory(*folder_); failed(error)) return failed_commit(error, "");
+    if (!work_file_in_place(program_disk_name_)) return failed_commit(dos_error::file_changed, program_disk_name_);
+    if (!program_file_in_place(backup_name())) return failed_commit(dos_error::file_changed, backup_name());
+    return {};
+}
+
+conversion_outcome work_files::commit_work_file() {
+    conversion_outcome outcome;
+    if (!program_file_in_place(program_part_))
+        outcome = failed_commit(dos_error::file_changed, program_part_);
+    else if (!work_file_in_place(work_name_))
+        outcome = failed_commit(dos_error::file_changed, work_name_);
+    else if (const dos_error error = files_.rename(*folder_, program_part_, backup_name(), program_id_); failed(error))
+        outcome = failed_commit(error, error == dos_error::file_changed ? program_part_ : "");
+    else if (const dos_error final_error = files_.rename(*folder_, work_name_, program_disk_name_, *work_id_);
+             failed(final_error))
+        outcome = failed_commit(final_error, final_error == dos_error::file_changed ? work_name_ : "");
+    else
+        outcome = finish_commit();
     release_program_file();
+    return outcome;
+}
+
+conversion_outcome work_files::discard_work_file() {
+    if (folder_ && work_id_) {
+        const dos_error error = files_.remove(*folder_, work_name_, work_id_);
+        record(error);
+        if (!failed(error)) work_id_.reset();
+    }
+    // What is left of the work file is incomplete: it is not named as
+    // holding the converted text.
+    work_id_.reset();
+    conversion_outcome outcome = failed_commit(conversion_failure_, "");
+    release_program_file();
+    return outcome;
 }
 
 }  // namespace korvat

@@ -2,9 +2,13 @@
 // The two files of one conversion: the program file that is read and the
 // work file that receives the converted text, and the renames that put the
 // converted text in the program file's place. The outcome of every file
-// operation goes to the error trap; nothing is thrown. Besides last_error, the object remembers
-// what a user must be told: whether the converted text is complete and
-// what became of each rename.
+// operation goes to the error trap; nothing is thrown.
+//
+// All of it happens in one folder, opened with the program file: the
+// stale files, the work file, the renames and the names in the reports are
+// those of that folder, whatever becomes of the typed directory meanwhile.
+// The program file and the work file are each checked to be the file that
+// was opened before they are renamed or deleted, and after the commit.
 
 #include <optional>
 #include <string>
@@ -13,17 +17,11 @@
 #include "files/file_system.h"
 #include "files/program_reader.h"
 #include "files/work_writer.h"
+#include "run/conversion_outcome.h"
 #include "run/error_trap.h"
 #include "run/run_state.h"
 
 namespace korvat {
-
-// What the renames of a commit did; none for a rename that went through.
-struct commit_result {
-    dos_error backup_error = dos_error::none;  // the program file to its .BAK name
-    dos_error final_error = dos_error::none;   // the work file to the program file's name
-    bool committed() const { return !failed(backup_error) && !failed(final_error); }
-};
 
 class work_files {
 public:
@@ -49,7 +47,6 @@ public:
     // file is read no more but stays open, holding its lock, until
     // commit_work_file or discard_work_file is done.
     void close_files();
-    commit_result commit_work_file();
 
     // A conversion that ran out of memory: it fails with out_of_memory, and
     // the reader's buffers are given back.
@@ -61,30 +58,47 @@ public:
     // there was none.
     dos_error conversion_failure() const { return conversion_failure_; }
 
-    // Deletes the incomplete work file of a failed conversion, when this
-    // conversion made it, and closes the program file.
-    void discard_work_file();
+    // Puts the converted text under the program's name and the original
+    // under the backup name, and tells what came of it.
+    conversion_outcome commit_work_file();
 
-    std::string backup_file() const;
-    std::string converted_file() const;  // the program file's own name on disk
+    // Ends a failed conversion: deletes the incomplete work file when it is
+    // still the one this conversion made, and tells where the texts are.
+    conversion_outcome discard_work_file();
 
 private:
     // Hands the outcome of a file operation, success or failure, to the trap.
     void record(dos_error outcome);
     void note_conversion_failure(dos_error failure);
     bool is_open_name(std::string_view name) const;
+    std::string stem_file_name(std::string_view extension) const;
+    std::string backup_name() const;
+    // Whether the program file's or the work file's name still holds that file.
+    bool program_file_in_place(std::string_view name);
+    bool work_file_in_place(std::string_view name);
+    conversion_outcome failed_commit(dos_error failure, std::string_view changed);
+    conversion_outcome finish_commit();
+    // A file of the folder as the user knows it: the typed directory in
+    // front while it still leads to the folder.
+    std::string shown_name(std::string_view name) const;
+    void add_folder_note(conversion_outcome& outcome) const;
     void release_program_file();
 
     file_system& files_;
     error_trap& trap_;
     run_state& state_;
+    std::optional<folder_handle> folder_;
+    std::string directory_;     // the drive and directory part as typed, separator included
+    std::string program_part_;  // the program file's name inside the folder, as typed
+    bool folder_moved_ = false;  // the typed directory no longer leads to the folder
     std::optional<file_handle> program_handle_;
     std::optional<file_handle> work_handle_;
     std::optional<program_reader> reader_;
     std::optional<work_writer> writer_;
-    std::string program_disk_name_;  // last part of the program file as spelt on disk
-    std::string open_work_name_;
-    bool work_file_made_ = false;
+    std::string program_disk_name_;  // the program file as spelt on disk
+    file_id program_id_;
+    std::string work_name_;  // the work file's name inside the folder
+    std::optional<file_id> work_id_;  // while the work file this conversion made may be there
     dos_error stale_work_error_ = dos_error::none;  // what the deletion of a stale work file gave
     dos_error conversion_failure_ = dos_error::none;
 };

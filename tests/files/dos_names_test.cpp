@@ -60,6 +60,11 @@ TEST(dos_names, parses_or_refuses_names) {
         {"ORDERS.P  ", ok, false, {}, "ORDERS.P"},
         {"ORDERS.", ok, false, {}, "ORDERS"},
         {"ABCDEFGH  .PRG", ok, false, {}, "ABCDEFGH.PRG"},
+        // A blank that is no padding is part of the name.
+        {"AB C", ok, false, {}, "AB C"},
+        {" A", ok, false, {}, " A"},
+        {"A. B", ok, false, {}, "A. B"},
+        {"MY DIR\\AB C.PRG", ok, false, {"MY DIR"}, "AB C.PRG"},
         // Separators, root and directory parts.
         {"SUB\\ORDERS.PRG", ok, false, {"SUB"}, "ORDERS.PRG"},
         {"SUB/DEEP\\X", ok, false, {"SUB", "DEEP"}, "X"},
@@ -83,9 +88,6 @@ TEST(dos_names, parses_or_refuses_names) {
         {"ORDERS.PRG.PRG", dos_error::bad_file_name},
         {"1:X", dos_error::bad_file_name},
         {"AB:C", dos_error::bad_file_name},
-        {" A", dos_error::bad_file_name},
-        {"A B", dos_error::bad_file_name},
-        {"A. B", dos_error::bad_file_name},
         {"   .PRG", dos_error::bad_file_name},
         {"A\tB", dos_error::bad_file_name},
         {std::string("A\0B", 3), dos_error::bad_file_name},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/dos_error.h"
+#include "files/dos_names.h"
 #include "tests/support/dos_error_printer.h"
 #include "tests/support/temp_dir.h"
 
@@ -33,11 +34,65 @@ protected:
         }
     }
 
+    // The calls by path, as a conversion makes them: the folder of the name
+    // opened first, the call made inside it.
+    template <typename Call>
+    dos_error in_folder_of(std::string_view name, Call call) {
+        folder_handle folder = -1;
+        std::string part;
+        if (const dos_error error = files.open_folder(name, folder, part); failed(error)) return error;
+        const dos_error error = call(folder, part);
+        files.close_folder(folder);
+        return error;
+    }
+    dos_error open_for_reading(std::string_view name, file_handle& handle, std::string& disk_name) {
+        return in_folder_of(name, [&](folder_handle folder, const std::string& part) {
+            file_id id;
+            return files.open_for_reading(folder, part, handle, disk_name, id);
+        });
+    }
+    dos_error open_for_writing(std::string_view name, file_handle& handle) {
+        return in_folder_of(name, [&](folder_handle folder, const std::string& part) {
+            file_id id;
+            return files.open_for_writing(folder, part, handle, id);
+        });
+    }
+    dos_error remove(std::string_view name) {
+        return in_folder_of(name, [&](folder_handle folder, const std::string& part) {
+            return files.remove(folder, part, std::nullopt);
+        });
+    }
+    // Renames whatever stands under from, in the folder of from.
+    dos_error rename(std::string_view from, std::string_view to) {
+        return in_folder_of(from, [&](folder_handle folder, const std::string& part) {
+            return files.rename(folder, part, to, id_of(from));
+        });
+    }
+    dos_error check_no_case_twin(std::string_view name) {
+        return in_folder_of(name, [&](folder_handle folder, const std::string& part) {
+            return files.check_no_case_twin(folder, part);
+        });
+    }
+    dos_error sync_directory(std::string_view name) {
+        return in_folder_of(name, [&](folder_handle folder, const std::string&) { return files.sync_directory(folder); });
+    }
+
+    // The identity of the entry a name of the working folder finds, as a
+    // conversion takes it when it opens the file; none for no entry.
+    file_id id_of(std::string_view name) {
+        struct stat status {};
+        for (const auto& entry : fs::directory_iterator(fs::current_path()))
+            if (same_ignoring_case(entry.path().filename().string(), std::string(name)) &&
+                ::lstat(entry.path().c_str(), &status) == 0)
+                return {.device = status.st_dev, .inode = status.st_ino};
+        return {};
+    }
+
     // The text of the file that name opens, or "error N".
     std::string open_and_read(std::string_view name, std::string* disk_name = nullptr) {
         file_handle handle = -1;
         std::string spelt;
-        if (const dos_error error = files.open_for_reading(name, handle, spelt); failed(error))
+        if (const dos_error error = open_for_reading(name, handle, spelt); failed(error))
             return "error " + std::to_string(static_cast<int>(error));
         std::string text(4096, '\0');
         std::size_t got = 0;
@@ -50,7 +105,7 @@ protected:
 
     void write_new(std::string_view name, std::string_view bytes) {
         file_handle handle = -1;
-        ASSERT_EQ(files.open_for_writing(name, handle), ok);
+        ASSERT_EQ(open_for_writing(name, handle), ok);
         ASSERT_EQ(files.write(handle, bytes), ok);
         ASSERT_EQ(files.sync(handle), ok);
         ASSERT_EQ(files.close(handle), ok);
@@ -106,9 +161,9 @@ TEST_F(posix_files, finds_every_part_without_regard_to_letter_case) {
 }
 
 TEST_F(posix_files, a_leading_separator_starts_at_the_root) {
-    EXPECT_EQ(files.sync_directory("\\ANY.TXT"), ok);
-    EXPECT_EQ(files.sync_directory("/ANY.TXT"), ok);
-    EXPECT_EQ(files.sync_directory("\\NODIR123\\ANY.TXT"), dos_error::path_not_found);
+    EXPECT_EQ(sync_directory("\\ANY.TXT"), ok);
+    EXPECT_EQ(sync_directory("/ANY.TXT"), ok);
+    EXPECT_EQ(sync_directory("\\NODIR123\\ANY.TXT"), dos_error::path_not_found);
 }
 
 TEST_F(posix_files, a_new_file_takes_the_given_spelling) {
@@ -142,7 +197,7 @@ TEST_F(posix_files, a_file_written_in_many_parts_is_whole_after_sync) {
     for (std::size_t line = 0; text.size() < (std::size_t{8} << 20); ++line)
         text += "line " + std::to_string(line) + "\r\n";
     file_handle handle = -1;
-    ASSERT_EQ(files.open_for_writing("BIG.$$$", handle), ok);
+    ASSERT_EQ(open_for_writing("BIG.$$$", handle), ok);
     constexpr std::size_t part = std::size_t{1} << 20;
     for (std::size_t at = 0; at < text.size(); at += part)
         ASSERT_EQ(files.write(handle, std::string_view(text).substr(at, part)), ok);
@@ -178,7 +233,7 @@ TEST_F(posix_files, writing_creates_a_new_file_or_fails) {
         c.make(folder.path(), elsewhere / "VICTIM");
         const std::string before = folder.listing();
         file_handle handle = -1;
-        EXPECT_EQ(files.open_for_writing("ORDERS.$$$", handle), dos_error::file_already_exists);
+        EXPECT_EQ(open_for_writing("ORDERS.$$$", handle), dos_error::file_already_exists);
         EXPECT_EQ(folder.listing(), before);
         EXPECT_EQ(elsewhere.listing(), "VICTIM\n");
         EXPECT_EQ(elsewhere.read_file("VICTIM"), "another folder's text");
@@ -189,8 +244,8 @@ TEST_F(posix_files, a_read_only_file_is_neither_deleted_nor_written) {
     dir.write_file("orders.bak", "kept");
     make_read_only("orders.bak");
     file_handle handle = -1;
-    EXPECT_EQ(files.remove("ORDERS.BAK"), dos_error::path_file_access_error);
-    EXPECT_EQ(files.open_for_writing("ORDERS.BAK", handle), dos_error::file_already_exists);
+    EXPECT_EQ(remove("ORDERS.BAK"), dos_error::path_file_access_error);
+    EXPECT_EQ(open_for_writing("ORDERS.BAK", handle), dos_error::file_already_exists);
     EXPECT_EQ(dir.listing(), "orders.bak\n");
     EXPECT_EQ(dir.read_file("orders.bak"), "kept");
     EXPECT_EQ(open_and_read("ORDERS.BAK"), "kept");  // reading is allowed
@@ -198,22 +253,23 @@ TEST_F(posix_files, a_read_only_file_is_neither_deleted_nor_written) {
 
 TEST_F(posix_files, remove_deletes_the_file_found_in_any_case) {
     make({"orders.$$$", "SUB/Orders.Bak", "sub2/x"});
-    EXPECT_EQ(files.remove("ORDERS.$$$"), ok);
-    EXPECT_EQ(files.remove("sub\\ORDERS.BAK"), ok);
-    EXPECT_EQ(files.remove("ORDERS.$$$"), dos_error::file_not_found);
-    EXPECT_EQ(files.remove("NODIR\\ORDERS.$$$"), dos_error::path_not_found);
-    EXPECT_EQ(files.remove("SUB2"), dos_error::path_file_access_error);
+    EXPECT_EQ(remove("ORDERS.$$$"), ok);
+    EXPECT_EQ(remove("sub\\ORDERS.BAK"), ok);
+    EXPECT_EQ(remove("ORDERS.$$$"), dos_error::file_not_found);
+    EXPECT_EQ(remove("NODIR\\ORDERS.$$$"), dos_error::path_not_found);
+    EXPECT_EQ(remove("SUB2"), dos_error::path_file_access_error);
     EXPECT_EQ(dir.listing(), "SUB\nsub2\n");
 }
 
 TEST_F(posix_files, rename_never_replaces_a_name_in_any_case) {
     make({"orders.prg", "Orders.Bak"});
-    EXPECT_EQ(files.rename("ORDERS.PRG", "ORDERS.BAK"), dos_error::file_already_exists);
+    EXPECT_EQ(rename("ORDERS.PRG", "ORDERS.BAK"), dos_error::file_already_exists);
     // Its own name in another case.
-    EXPECT_EQ(files.rename("ORDERS.PRG", "orders.PRG"), dos_error::file_already_exists);
-    EXPECT_EQ(files.rename("MISSING.PRG", "NEW.PRG"), dos_error::file_not_found);
-    EXPECT_EQ(files.rename("ORDERS.PRG", "NODIR\\NEW.PRG"), dos_error::path_not_found);
-    EXPECT_EQ(files.rename("ORDERS.PRG", "TOOLONGNAME.PRG"), dos_error::bad_file_name);
+    EXPECT_EQ(rename("ORDERS.PRG", "orders.PRG"), dos_error::file_already_exists);
+    EXPECT_EQ(rename("MISSING.PRG", "NEW.PRG"), dos_error::file_not_found);
+    // A rename stays inside its folder.
+    EXPECT_EQ(rename("ORDERS.PRG", "SUB\\NEW.PRG"), dos_error::bad_file_name);
+    EXPECT_EQ(rename("ORDERS.PRG", "TOOLONGNAME.PRG"), dos_error::bad_file_name);
     EXPECT_EQ(dir.listing(), "Orders.Bak\norders.prg\n");
     EXPECT_EQ(dir.read_file("orders.prg"), "orders.prg");
     EXPECT_EQ(dir.read_file("Orders.Bak"), "Orders.Bak");
@@ -221,15 +277,15 @@ TEST_F(posix_files, rename_never_replaces_a_name_in_any_case) {
 
 TEST_F(posix_files, rename_gives_the_new_name_the_spelling_given) {
     make({"orders.prg", "work.$$$", "sub/x"});
-    EXPECT_EQ(files.rename("ORDERS.PRG", "ORDERS.BAK"), ok);
-    EXPECT_EQ(files.rename("WORK.$$$", "orders.prg"), ok);
-    EXPECT_EQ(files.rename("ORDERS.BAK", "SUB\\Moved.Bak"), ok);
-    EXPECT_EQ(files.rename("SUB", "OTHER"), dos_error::path_file_access_error);
-    EXPECT_EQ(files.sync_directory("SUB\\MOVED.BAK"), ok);
-    EXPECT_EQ(files.sync_directory("ORDERS.PRG"), ok);
-    EXPECT_EQ(dir.listing(), "orders.prg\nsub\n");
+    EXPECT_EQ(rename("ORDERS.PRG", "ORDERS.BAK"), ok);
+    EXPECT_EQ(rename("WORK.$$$", "orders.prg"), ok);
+    EXPECT_EQ(rename("ORDERS.BAK", "Moved.Bak"), ok);
+    EXPECT_EQ(rename("SUB", "OTHER"), dos_error::path_file_access_error);
+    EXPECT_EQ(sync_directory("SUB\\X"), ok);
+    EXPECT_EQ(sync_directory("ORDERS.PRG"), ok);
+    EXPECT_EQ(dir.listing(), "Moved.Bak\norders.prg\nsub\n");
     EXPECT_EQ(dir.read_file("orders.prg"), "work.$$$");
-    EXPECT_EQ(dir.read_file("sub/Moved.Bak"), "orders.prg");
+    EXPECT_EQ(dir.read_file("Moved.Bak"), "orders.prg");
 }
 
 TEST_F(posix_files, only_regular_files_are_opened) {
@@ -237,11 +293,11 @@ TEST_F(posix_files, only_regular_files_are_opened) {
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
     file_handle handle = -1;
     std::string disk_name;
-    EXPECT_EQ(files.open_for_reading("SUB", handle, disk_name), dos_error::path_file_access_error);
-    EXPECT_EQ(files.open_for_writing("SUB", handle), dos_error::file_already_exists);
+    EXPECT_EQ(open_for_reading("SUB", handle, disk_name), dos_error::path_file_access_error);
+    EXPECT_EQ(open_for_writing("SUB", handle), dos_error::file_already_exists);
     // And it does not wait for a writer.
-    EXPECT_EQ(files.open_for_reading("PIPE", handle, disk_name), dos_error::path_file_access_error);
-    EXPECT_EQ(files.open_for_writing("PIPE", handle), dos_error::file_already_exists);
+    EXPECT_EQ(open_for_reading("PIPE", handle, disk_name), dos_error::path_file_access_error);
+    EXPECT_EQ(open_for_writing("PIPE", handle), dos_error::file_already_exists);
     EXPECT_EQ(open_and_read("SUB\\X"), "sub/x");
 }
 
@@ -249,8 +305,8 @@ TEST_F(posix_files, a_file_open_for_reading_is_held_until_it_is_closed) {
     make({"orders.prg"});
     file_handle first = -1, second = -1;
     std::string disk_name;
-    ASSERT_EQ(files.open_for_reading("ORDERS.PRG", first, disk_name), ok);
-    EXPECT_EQ(files.open_for_reading("Orders.Prg", second, disk_name), dos_error::permission_denied);
+    ASSERT_EQ(open_for_reading("ORDERS.PRG", first, disk_name), ok);
+    EXPECT_EQ(open_for_reading("Orders.Prg", second, disk_name), dos_error::permission_denied);
     ASSERT_EQ(files.close(first), ok);
     EXPECT_EQ(open_and_read("ORDERS.PRG"), "orders.prg");
     EXPECT_EQ(dir.listing(), "orders.prg\n");  // no lock file
@@ -258,20 +314,20 @@ TEST_F(posix_files, a_file_open_for_reading_is_held_until_it_is_closed) {
 
 TEST_F(posix_files, a_name_two_entries_share_ignoring_case_is_told) {
     make({"ORDERS.PRG", "orders.prg", "single.prg", "SUB/Orders.prg", "sub2/X.PRG", "sub2/x.prg.old"});
-    EXPECT_EQ(files.check_no_case_twin("ORDERS.PRG"), dos_error::ambiguous_name);
-    EXPECT_EQ(files.check_no_case_twin("orders.prg"), dos_error::ambiguous_name);
-    EXPECT_EQ(files.check_no_case_twin("SINGLE.PRG"), ok);
-    EXPECT_EQ(files.check_no_case_twin("SUB\\ORDERS.PRG"), ok);
-    EXPECT_EQ(files.check_no_case_twin("SUB2\\X.PRG"), ok);
-    EXPECT_EQ(files.check_no_case_twin("MISSING.PRG"), ok);
-    EXPECT_EQ(files.check_no_case_twin("NODIR\\X.PRG"), dos_error::path_not_found);
+    EXPECT_EQ(check_no_case_twin("ORDERS.PRG"), dos_error::ambiguous_name);
+    EXPECT_EQ(check_no_case_twin("orders.prg"), dos_error::ambiguous_name);
+    EXPECT_EQ(check_no_case_twin("SINGLE.PRG"), ok);
+    EXPECT_EQ(check_no_case_twin("SUB\\ORDERS.PRG"), ok);
+    EXPECT_EQ(check_no_case_twin("SUB2\\X.PRG"), ok);
+    EXPECT_EQ(check_no_case_twin("MISSING.PRG"), ok);
+    EXPECT_EQ(check_no_case_twin("NODIR\\X.PRG"), dos_error::path_not_found);
 }
 
 TEST_F(posix_files, handles_not_open_for_the_call_fail) {
     make({"x.prg"});
     file_handle handle = -1;
     std::string disk_name;
-    ASSERT_EQ(files.open_for_reading("X.PRG", handle, disk_name), ok);
+    ASSERT_EQ(open_for_reading("X.PRG", handle, disk_name), ok);
     EXPECT_EQ(files.write(handle, std::string_view("text")), dos_error::bad_file_number);
     ASSERT_EQ(files.close(handle), ok);
     char byte = 0;

@@ -18,7 +18,7 @@ std::vector<dos_error> run_calls(fake_file_system& files) {
     char byte = 0;
     std::size_t got = 0;
     return {files.write(0, std::string_view("a")), files.read(0, std::span<char>(&byte, 1), got),
-            files.write(0, std::string_view("b")), files.remove("X")};
+            files.write(0, std::string_view("b")), files.remove(0, "X", std::nullopt)};
 }
 
 constexpr dos_error ok = dos_error::none;

@@ -33,6 +33,8 @@ const std::vector<call_fault> faults = {
     {fs_call::remove, "remove", dos_error::path_file_access_error},
     {fs_call::rename, "rename", dos_error::illegal_function_call},
     {fs_call::sync_directory, "sync_directory", dos_error::path_file_access_error},
+    {fs_call::open_folder, "open_folder", dos_error::path_not_found},
+    {fs_call::check_file, "check_file", dos_error::file_changed},
 };
 
 // One conversion of ORDERS as an Update program, with stale files from an
@@ -56,8 +58,20 @@ std::size_t clean_calls(fs_call kind) {
     return files.calls(kind);
 }
 
+// Only the opens of the program file's folder and of the file bring the
+// name question back; the next open goes through.
+bool asks_name_again(const call_fault& fault, std::size_t n) {
+    return (fault.kind == fs_call::open_folder || fault.kind == fs_call::open_for_reading) && n == 1;
+}
+
+// Only two failures leave a conversion to commit: one that brings the name
+// question back, and the close of the program file after the commit.
+bool may_commit(const call_fault& fault, std::size_t n, std::size_t calls) {
+    return asks_name_again(fault, n) || (fault.kind == fs_call::close && n == calls);
+}
+
 // What the files say happened, and what the screen must say about it.
-void check_outcome(const converter_run& one, const call_fault& fault, const screen& shown) {
+void check_outcome(const converter_run& one, const call_fault& fault, const screen& shown, bool commit_allowed) {
     const std::string prg = one.file("ORDERS.PRG"), bak = one.file("ORDERS.BAK"), work = one.file("ORDERS.$$$");
     ASSERT_TRUE(prg == program.original || bak == program.original) << "the original text is lost";
     // A stale file that could not be deleted is left as it was: the work
@@ -66,8 +80,8 @@ void check_outcome(const converter_run& one, const call_fault& fault, const scre
         EXPECT_TRUE(*left == std::string(missing) || *left == program.original || *left == program.converted ||
                     *left == stale_backup || (left == &work && *left == stale_work))
             << "a file holds an incomplete or unexpected text of " << left->size() << " bytes";
-    const bool committed = prg == program.converted && bak == program.original && work == missing;
-    if (committed) {
+    if (commit_allowed) {
+        EXPECT_TRUE(prg == program.converted && bak == program.original && work == missing);
         EXPECT_EQ(text_at(shown, 12, 10), "Are there any more PRG files to convert (Y/N)?: ?") << dump(shown);
         return;
     }
@@ -77,16 +91,14 @@ void check_outcome(const converter_run& one, const call_fault& fault, const scre
         << dump(shown);
     std::vector<std::string> told;
     told.push_back(prg == program.original ? "ORDERS.PRG is unchanged." : "The original text is in ORDERS.BAK.");
-    if (work == program.converted) told.push_back("The converted text is in ORDERS.$$$.");
+    if (work == program.converted)
+        told.push_back("The converted text is in ORDERS.$$$.");
+    else if (prg == program.converted)
+        told.push_back("The converted text is in ORDERS.PRG.");
+    told.resize(2);
     for (std::size_t i = 0; i < told.size(); ++i)
         EXPECT_EQ(text_at(shown, 14 + static_cast<int>(i), 22), told[i]) << dump(shown);
-    if (told.size() == 1) {
-        EXPECT_EQ(text_at(shown, 15, 22), "") << dump(shown);
-    }
     EXPECT_EQ(text_at(shown, 16, 22), "Hit any key to continue.");
-    if (work == stale_work) {
-        EXPECT_EQ(text_at(shown, 15, 22), "") << "a stale work file must not pass for the converted text";
-    }
 }
 
 TEST(reliability_commit, every_failing_call_keeps_the_original_and_says_what_happened) {
@@ -98,12 +110,12 @@ TEST(reliability_commit, every_failing_call_keeps_the_original_and_says_what_hap
             auto files = fake_file_system::passing_to(one.disk);
             files.fail_call(n, fault.error, fault.kind);
             // Only the open of the program file brings the name question back.
-            const bool asked_twice = fault.kind == fs_call::open_for_reading && n == 1;
+            const bool asked_twice = asks_name_again(fault, n);
             prepare(one, asked_twice);
             EXPECT_EQ(one.run(files), 0);
             EXPECT_TRUE(files.has_failed());
             // The key after the type key: the failure report, or the next question.
-            check_outcome(one, fault, one.at_key(asked_twice ? 15 : 8));
+            check_outcome(one, fault, one.at_key(asked_twice ? 15 : 8), may_commit(fault, n, calls));
         }
     }
 }

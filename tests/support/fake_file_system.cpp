@@ -10,6 +10,9 @@ namespace {
 // What the file in memory does not do.
 constexpr dos_error refused = dos_error::illegal_function_call;
 
+// The one folder of the file in memory.
+constexpr folder_handle in_memory_folder = 7;
+
 }  // namespace
 
 void fake_file_system::fail_call(std::size_t n, dos_error error, fs_call kind) {
@@ -42,18 +45,37 @@ dos_error fake_file_system::read_input(std::span<char> buffer, std::size_t& got)
     return dos_error::none;
 }
 
-dos_error fake_file_system::open_for_reading(std::string_view name, file_handle& handle, std::string& disk_name) {
+dos_error fake_file_system::open_folder(std::string_view name, folder_handle& folder, std::string& file_name) {
+    if (const dos_error error = count(fs_call::open_folder); failed(error)) return error;
+    if (inner_) return inner_->open_folder(name, folder, file_name);
+    folder = in_memory_folder;
+    file_name = name.substr(name.find_last_of("/\\") + 1);
+    return dos_error::none;
+}
+
+void fake_file_system::close_folder(folder_handle folder) {
+    if (inner_) inner_->close_folder(folder);
+}
+
+bool fake_file_system::folder_is_named(folder_handle folder, std::string_view directory) {
+    return inner_ ? inner_->folder_is_named(folder, directory) : true;
+}
+
+dos_error fake_file_system::open_for_reading(folder_handle folder, std::string_view name, file_handle& handle,
+                                             std::string& disk_name, file_id& id) {
     if (const dos_error error = count(fs_call::open_for_reading); failed(error)) return error;
-    if (inner_) return inner_->open_for_reading(name, handle, disk_name);
+    if (inner_) return inner_->open_for_reading(folder, name, handle, disk_name, id);
     handle = 3;
     disk_name = name;
+    id = {.device = 1, .inode = 1};
     position = 0;
     return dos_error::none;
 }
 
-dos_error fake_file_system::open_for_writing(std::string_view name, file_handle& handle) {
+dos_error fake_file_system::open_for_writing(folder_handle folder, std::string_view name, file_handle& handle,
+                                             file_id& id) {
     if (const dos_error error = count(fs_call::open_for_writing); failed(error)) return error;
-    return inner_ ? inner_->open_for_writing(name, handle) : refused;
+    return inner_ ? inner_->open_for_writing(folder, name, handle, id) : refused;
 }
 
 dos_error fake_file_system::read(file_handle handle, std::span<char> buffer, std::size_t& got) {
@@ -81,23 +103,29 @@ dos_error fake_file_system::close(file_handle handle) {
     return failed(error) ? error : closed;
 }
 
-dos_error fake_file_system::remove(std::string_view name) {
+dos_error fake_file_system::remove(folder_handle folder, std::string_view name, std::optional<file_id> expected) {
     if (const dos_error error = count(fs_call::remove); failed(error)) return error;
-    return inner_ ? inner_->remove(name) : refused;
+    return inner_ ? inner_->remove(folder, name, expected) : refused;
 }
 
-dos_error fake_file_system::rename(std::string_view from, std::string_view to) {
+dos_error fake_file_system::rename(folder_handle folder, std::string_view from, std::string_view to,
+                                   const file_id& expected) {
     if (const dos_error error = count(fs_call::rename); failed(error)) return error;
-    return inner_ ? inner_->rename(from, to) : refused;
+    return inner_ ? inner_->rename(folder, from, to, expected) : refused;
 }
 
-dos_error fake_file_system::sync_directory(std::string_view name) {
+dos_error fake_file_system::check_file(folder_handle folder, std::string_view name, const file_id& expected) {
+    if (const dos_error error = count(fs_call::check_file); failed(error)) return error;
+    return inner_ ? inner_->check_file(folder, name, expected) : refused;
+}
+
+dos_error fake_file_system::sync_directory(folder_handle folder) {
     if (const dos_error error = count(fs_call::sync_directory); failed(error)) return error;
-    return inner_ ? inner_->sync_directory(name) : refused;
+    return inner_ ? inner_->sync_directory(folder) : refused;
 }
 
-dos_error fake_file_system::check_no_case_twin(std::string_view name) {
-    return inner_ ? inner_->check_no_case_twin(name) : dos_error::none;
+dos_error fake_file_system::check_no_case_twin(folder_handle folder, std::string_view name) {
+    return inner_ ? inner_->check_no_case_twin(folder, name) : dos_error::none;
 }
 
 }  // namespace korvat::testing

@@ -7,7 +7,8 @@
 //
 // Either way it counts the calls, fails one chosen call with a chosen
 // error, hands out short reads, keeps the size of every write and runs an
-// action just before a chosen call, as another program might meddle then.
+// action just before a chosen call, as another program might meddle then
+// (rename or swap a folder, replace a file, put a link under a name).
 // Loop the chosen call over 1..calls() of a clean run to fail each step in
 // turn.
 
@@ -22,6 +23,7 @@
 namespace korvat::testing {
 
 enum class fs_call {
+    open_folder,
     open_for_reading,
     open_for_writing,
     read,
@@ -31,6 +33,7 @@ enum class fs_call {
     remove,
     rename,
     sync_directory,
+    check_file,
     any  // all calls counted together
 };
 inline constexpr std::size_t fs_call_kinds = static_cast<std::size_t>(fs_call::any) + 1;
@@ -62,18 +65,25 @@ public:
     std::size_t calls(fs_call kind) const { return counts_[index(kind)]; }
     bool has_failed() const { return has_failed_; }  // the chosen call came
 
-    [[nodiscard]] dos_error open_for_reading(std::string_view name, file_handle& handle,
-                                             std::string& disk_name) override;
-    [[nodiscard]] dos_error open_for_writing(std::string_view name, file_handle& handle) override;
+    [[nodiscard]] dos_error open_folder(std::string_view name, folder_handle& folder, std::string& file_name) override;
+    void close_folder(folder_handle folder) override;
+    [[nodiscard]] bool folder_is_named(folder_handle folder, std::string_view directory) override;
+    [[nodiscard]] dos_error open_for_reading(folder_handle folder, std::string_view name, file_handle& handle,
+                                             std::string& disk_name, file_id& id) override;
+    [[nodiscard]] dos_error open_for_writing(folder_handle folder, std::string_view name, file_handle& handle,
+                                             file_id& id) override;
     [[nodiscard]] dos_error read(file_handle handle, std::span<char> buffer, std::size_t& got) override;
     [[nodiscard]] dos_error write(file_handle handle, std::span<const char> bytes) override;
     [[nodiscard]] dos_error sync(file_handle handle) override;
     [[nodiscard]] dos_error close(file_handle handle) override;
-    [[nodiscard]] dos_error remove(std::string_view name) override;
-    [[nodiscard]] dos_error rename(std::string_view from, std::string_view to) override;
-    [[nodiscard]] dos_error sync_directory(std::string_view name) override;
+    [[nodiscard]] dos_error remove(folder_handle folder, std::string_view name,
+                                   std::optional<file_id> expected) override;
+    [[nodiscard]] dos_error rename(folder_handle folder, std::string_view from, std::string_view to,
+                                   const file_id& expected) override;
+    [[nodiscard]] dos_error check_file(folder_handle folder, std::string_view name, const file_id& expected) override;
+    [[nodiscard]] dos_error sync_directory(folder_handle folder) override;
     // Passed on without being counted: it changes nothing on disk.
-    [[nodiscard]] dos_error check_no_case_twin(std::string_view name) override;
+    [[nodiscard]] dos_error check_no_case_twin(folder_handle folder, std::string_view name) override;
 
 private:
     explicit fake_file_system(file_system* inner) : inner_(inner) {}
