@@ -151,13 +151,18 @@ void work_files::close_files() {
         if (const dos_error error = files_.sync(*work_handle_); failed(error)) note_conversion_failure(error);
         writer_.reset();
     }
-    if (work_handle_) {
-        if (const dos_error error = files_.close(*work_handle_); failed(error)) note_conversion_failure(error);
-        work_handle_.reset();
-    }
-    // The program file stays open, and so locked, until the commit or
-    // the discard is done: another run must not take it in between.
+    // Both files stay open until the commit or the discard is done: the
+    // program file's lock keeps another run from taking it in between, and
+    // an open file's identity cannot pass to a file made after it.
     reader_.reset();
+}
+
+dos_error work_files::close_work_file() {
+    if (!work_handle_) return dos_error::none;
+    const dos_error error = files_.close(*work_handle_);
+    work_handle_.reset();
+    record(error);
+    return error;
 }
 
 void work_files::release_program_file() {
@@ -233,6 +238,8 @@ conversion_outcome work_files::commit_work_file() {
         outcome = failed_commit(final_error, final_error == dos_error::file_changed ? work_name_ : "");
     else
         outcome = finish_commit();
+    if (const dos_error error = close_work_file(); failed(error) && outcome.committed())
+        outcome = failed_commit(error, "");
     release_program_file();
     return outcome;
 }
@@ -243,6 +250,7 @@ conversion_outcome work_files::discard_work_file() {
         record(error);
         if (!failed(error)) work_id_.reset();
     }
+    (void)close_work_file();  // recorded; the conversion has failed already
     // What is left of the work file is incomplete: it is not named as
     // holding the converted text.
     work_id_.reset();

@@ -43,9 +43,10 @@ public:
     void write_work_line(std::string_view text);
     // Whole lines that end in CR LF, as write_work_line of each would.
     void write_work_lines(std::string_view lines);
-    // The work file is flushed to the disk before it is closed. The program
-    // file is read no more but stays open, holding its lock, until
-    // commit_work_file or discard_work_file is done.
+    // The work file is flushed to the disk. Both files are read and written
+    // no more but stay open until commit_work_file or discard_work_file is
+    // done: the program file holds its lock, and neither's identity can be
+    // taken by a file made meanwhile.
     void close_files();
 
     // A conversion that ran out of memory: it fails with out_of_memory, and
@@ -82,6 +83,7 @@ private:
     // front while it still leads to the folder.
     std::string shown_name(std::string_view name) const;
     void add_folder_note(conversion_outcome& outcome) const;
+    dos_error close_work_file();
     void release_program_file();
 
     file_system& files_;

@@ -1,6 +1,8 @@
 #include "files/posix_file_system.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -10,13 +12,18 @@
 
 #include "files/dos_error.h"
 #include "files/dos_names.h"
+#include "tests/support/child_process.h"
 #include "tests/support/dos_error_printer.h"
+#include "tests/support/folder_state.h"
 #include "tests/support/temp_dir.h"
 
 namespace korvat {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::folder_state;
+using testing::run_in_child;
+using testing::state_of;
 using testing::temp_dir;
 using testing::working_directory;
 
@@ -334,6 +341,110 @@ TEST_F(posix_files, handles_not_open_for_the_call_fail) {
     std::size_t got = 0;
     EXPECT_EQ(files.read(handle, std::span<char>(&byte, 1), got), dos_error::bad_file_number);
     EXPECT_EQ(files.close(handle), dos_error::bad_file_number);
+}
+
+// The folder is the one open_folder reached: renaming it, or putting
+// another folder under its name, changes nothing of what the calls reach.
+TEST_F(posix_files, calls_reach_the_folder_that_was_opened) {
+    make({"app/ORDERS.PRG", "other/ORDERS.PRG"});
+    folder_handle folder = -1;
+    std::string part;
+    ASSERT_EQ(files.open_folder("APP\\ORDERS.PRG", folder, part), ok);
+    EXPECT_EQ(part, "ORDERS.PRG");
+    EXPECT_TRUE(files.folder_is_named(folder, "APP\\"));
+    fs::rename(dir / "app", dir / "moved");
+    fs::rename(dir / "other", dir / "app");
+    EXPECT_FALSE(files.folder_is_named(folder, "APP\\"));
+    file_handle handle = -1;
+    file_id id;
+    ASSERT_EQ(files.open_for_writing(folder, "ORDERS.$$$", handle, id), ok);
+    ASSERT_EQ(files.close(handle), ok);
+    EXPECT_EQ(files.rename(folder, "ORDERS.$$$", "ORDERS.NEW", id), ok);
+    EXPECT_EQ(files.remove(folder, "ORDERS.PRG", std::nullopt), ok);
+    files.close_folder(folder);
+    EXPECT_EQ(state_of(dir.path()), (folder_state{{"app", "<dir>"},
+                                                  {"app/ORDERS.PRG", "other/ORDERS.PRG"},
+                                                  {"moved", "<dir>"},
+                                                  {"moved/ORDERS.NEW", ""}}));
+}
+
+// A call given a file's identity acts only on that file: another file, a
+// link or nothing under the name fails with file_changed and stays as it is.
+TEST_F(posix_files, a_file_replaced_under_its_name_is_left_alone) {
+    struct replacement {
+        const char* what;
+        void (*replace)(const fs::path& file);
+        const char* after;  // what stands under the name afterwards
+    };
+    const std::vector<replacement> cases = {
+        {"another file",
+         [](const fs::path& f) {
+             fs::remove(f);
+             std::ofstream(f) << "another";
+         },
+         "another"},
+        {"a link", [](const fs::path& f) { fs::remove(f), fs::create_symlink("elsewhere", f); }, "-> elsewhere"},
+        {"a folder", [](const fs::path& f) { fs::remove(f), fs::create_directory(f); }, "<dir>"},
+        {"nothing", [](const fs::path& f) { fs::remove(f); }, nullptr},
+    };
+    for (const replacement& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_dir case_dir;
+        working_directory here(case_dir.path());
+        folder_handle folder = -1;
+        std::string part;
+        ASSERT_EQ(files.open_folder("WORK.$$$", folder, part), ok);
+        file_handle handle = -1;
+        file_id id;
+        ASSERT_EQ(files.open_for_writing(folder, part, handle, id), ok);
+        EXPECT_EQ(files.check_file(folder, part, id), ok);
+        c.replace(case_dir / "WORK.$$$");
+        EXPECT_EQ(files.check_file(folder, part, id), dos_error::file_changed);
+        EXPECT_EQ(files.rename(folder, part, "ORDERS.PRG", id), c.after ? dos_error::file_changed
+                                                                          : dos_error::file_not_found);
+        EXPECT_EQ(files.remove(folder, part, id), dos_error::file_changed);
+        folder_state expected;
+        if (c.after) expected["WORK.$$$"] = c.after;
+        EXPECT_EQ(state_of(case_dir.path()), expected);
+        ASSERT_EQ(files.close(handle), ok);
+        files.close_folder(folder);
+    }
+}
+
+// The errors the kernel gives that DOS has numbers of its own for: a folder
+// without room for another entry, and a rename refused outright. Each needs
+// what only root has (a file system of its own, an immutable file).
+TEST_F(posix_files, no_room_for_an_entry_and_a_forbidden_rename_have_their_numbers) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root for a tmpfs and an immutable file";
+    const std::string result = run_in_child([] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return std::string("skip");
+        temp_dir small;
+        if (::mount("none", small.path().c_str(), "tmpfs", 0, "nr_inodes=3,size=1m") != 0) return std::string("skip");
+        posix_file_system disk;
+        folder_handle folder = -1;
+        std::string part, told;
+        working_directory here(small.path());
+        if (failed(disk.open_folder("A.$$$", folder, part))) return std::string("no folder\n");
+        file_id id;
+        file_handle handle = -1;
+        dos_error error = dos_error::none;
+        for (int n = 0; n < 4 && !failed(error); ++n)
+            error = disk.open_for_writing(folder, "F" + std::to_string(n) + ".$$$", handle, id);
+        if (error != dos_error::too_many_files) told += "inodes used up gave " + std::to_string(static_cast<int>(error)) + "\n";
+        disk.close_folder(folder);
+        return told;
+    });
+    if (result != "skip") {
+        EXPECT_EQ(result, "");
+    }
+
+    make({"ORDERS.PRG"});
+    if (std::system(("chattr +i " + (dir / "ORDERS.PRG").string() + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "this file system has no immutable files";
+    EXPECT_EQ(rename("ORDERS.PRG", "ORDERS.BAK"), dos_error::illegal_function_call);
+    EXPECT_EQ(std::system(("chattr -i " + (dir / "ORDERS.PRG").string()).c_str()), 0);
+    EXPECT_EQ(dir.listing(), "ORDERS.PRG\n");
 }
 
 }  // namespace

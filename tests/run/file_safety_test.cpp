@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/folder_state.h"
 #include "tests/support/run_fixture.h"
 
 namespace korvat::testing {
@@ -29,24 +30,6 @@ const std::string converted_earlier = crlf({"PROCEDURE ORDERS00", "   do ORDERS2
 const std::string victim_text = "another folder's only copy\r\n";
 const std::string twin_text = "a second program in lower case\r\n";
 constexpr uid_t nobody = 65534;
-
-// Every entry under a folder: a file's bytes, "-> NAME" for a symbolic
-// link to NAME, "<dir>" for a directory.
-using folder_state = std::map<std::string, std::string>;
-
-folder_state state_of(const fs::path& folder) {
-    folder_state state;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string name = entry.path().lexically_relative(folder).generic_string();
-        if (entry.is_symlink())
-            state[name] = "-> " + fs::read_symlink(entry.path()).filename().string();
-        else if (entry.is_directory())
-            state[name] = "<dir>";
-        else
-            state[name] = (std::ostringstream() << std::ifstream(entry.path(), std::ios::binary).rdbuf()).str();
-    }
-    return state;
-}
 
 void write(const fs::path& path, std::string_view text) { std::ofstream(path, std::ios::binary) << text; }
 
