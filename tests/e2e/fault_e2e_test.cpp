@@ -48,6 +48,12 @@ TEST(korvat_faults, file_size_limit_is_a_full_disk_and_keeps_the_original) {
     EXPECT_EQ(dir.listing(), "ORDERS.PRG\n");
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool built_with_sanitizers = true;
+#else
+constexpr bool built_with_sanitizers = false;
+#endif
+
 // Started where it cannot work, the program says why in one line on
 // standard error and ends with status 1, the terminal untouched.
 struct refused_start {
@@ -62,6 +68,9 @@ class refused_start_of : public ::testing::TestWithParam<refused_start> {};
 
 TEST_P(refused_start_of, says_why_and_ends_with_status_1) {
     const refused_start& c = GetParam();
+    // The sanitizers' runtime opens pipes of its own to look at memory, and
+    // fails first with four descriptors.
+    if (built_with_sanitizers && *c.runner) GTEST_SKIP() << "the programs are built with the sanitizers";
     temp_dir dir;
     wrapped_program run((bin_dir / c.program).string() + " " + c.redirection + " 2> err", dir.path(), "", c.runner);
 
@@ -69,7 +78,7 @@ TEST_P(refused_start_of, says_why_and_ends_with_status_1) {
     EXPECT_EQ(dir.read_file("err"), std::string(c.program) + ": " + c.message + "\n");
     EXPECT_EQ(run.settings_after(), run.settings_before());
     if (dir.exists("out")) {
-        EXPECT_EQ(dir.read_file("out"), "");  // no screen drawn into the file
+        EXPECT_EQ(dir.read_file("out").size(), 0u) << "a screen drawn into the file";
     }
 }
 
@@ -86,12 +95,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 class under_valgrind : public ::testing::TestWithParam<const char*> {};
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool built_with_sanitizers = true;
-#else
-constexpr bool built_with_sanitizers = false;
-#endif
 
 TEST_P(under_valgrind, whole_run_is_clean) {
     // The sanitizers' runtime and valgrind cannot watch one program together.
