@@ -139,6 +139,7 @@ const sequence_case sequences[] = {
     {"other", "Meta-Left", csi("1;9D"), extended_key(155)},
     {"other", "Alt-Right", csi("1;3C"), extended_key(157)},
     {"other", "Alt-End", csi("1;3F"), extended_key(159)},
+    {"other", "Ctrl-Alt-End", csi("1;7F"), extended_key(159)},
     {"other", "Alt-Down", csi("1;3B"), extended_key(160)},
     {"other", "Alt-PgDn", csi("6;3~"), extended_key(161)},
     {"other", "Alt-Ins", csi("2;3~"), extended_key(162)},

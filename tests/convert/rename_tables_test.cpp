@@ -104,6 +104,9 @@ TEST(name_trie, of_names_that_begin_one_another_the_lowest_placed_wins) {
     EXPECT_EQ(trie.lowest_prefix_of("zoomed"), 3u);
     EXPECT_EQ(trie.lowest_prefix_of("\xb3xy"), 5u);
     EXPECT_EQ(trie.lowest_prefix_of("x"), name_trie::no_name);
+    // Placed before the longer name it begins: the shorter wins on the longer.
+    constexpr std::array shorter_first{"add"sv, "addrec"sv};
+    EXPECT_EQ(name_trie(shorter_first).lowest_prefix_of("addrec"), 0u);
 }
 
 }  // namespace

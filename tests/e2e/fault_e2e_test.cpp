@@ -1,7 +1,8 @@
 // The real programs where the kernel does the failing: a file-size limit
 // stands for a full disk, and the programs ignore SIGXFSZ, so the write
 // fails with EFBIG and the user gets the failure report. And one whole run
-// of each program under valgrind, which must find nothing.
+// of each program under valgrind, which must find nothing. And the
+// start-ups they refuse: no terminal, too few file descriptors.
 
 #include <vector>
 
@@ -47,13 +48,53 @@ TEST(korvat_faults, file_size_limit_is_a_full_disk_and_keeps_the_original) {
     EXPECT_EQ(dir.listing(), "ORDERS.PRG\n");
 }
 
-class under_valgrind : public ::testing::TestWithParam<const char*> {};
-
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool built_with_sanitizers = true;
 #else
 constexpr bool built_with_sanitizers = false;
 #endif
+
+// Started where it cannot work, the program says why in one line on
+// standard error and ends with status 1, the terminal untouched.
+struct refused_start {
+    const char* name;
+    const char* program;
+    const char* redirection;
+    const char* runner;  // prlimit, since the shell's own redirections need descriptors
+    const char* message;
+};
+
+class refused_start_of : public ::testing::TestWithParam<refused_start> {};
+
+TEST_P(refused_start_of, says_why_and_ends_with_status_1) {
+    const refused_start& c = GetParam();
+    // The sanitizers' runtime opens pipes of its own to look at memory, and
+    // fails first with four descriptors.
+    if (built_with_sanitizers && *c.runner) GTEST_SKIP() << "the programs are built with the sanitizers";
+    temp_dir dir;
+    wrapped_program run((bin_dir / c.program).string() + " " + c.redirection + " 2> err", dir.path(), "", c.runner);
+
+    EXPECT_EQ(run.wait_for_end(), 1) << run.term().screen_text();
+    EXPECT_EQ(dir.read_file("err"), std::string(c.program) + ": " + c.message + "\n");
+    EXPECT_EQ(run.settings_after(), run.settings_before());
+    if (dir.exists("out")) {
+        EXPECT_EQ(dir.read_file("out").size(), 0u) << "a screen drawn into the file";
+    }
+}
+
+constexpr const char* no_terminal = "standard input and output must be a terminal";
+
+INSTANTIATE_TEST_SUITE_P(
+    programs, refused_start_of,
+    ::testing::Values(refused_start{"korvat_output_to_a_file", "korvat", "> out", "", no_terminal},
+                      refused_start{"korvat_input_from_a_file", "korvat", "< /dev/null", "", no_terminal},
+                      refused_start{"korvat1_output_to_a_file", "korvat1", "> out", "", no_terminal},
+                      refused_start{"korvat1_input_from_a_file", "korvat1", "< /dev/null", "", no_terminal},
+                      refused_start{"korvat_with_four_descriptors", "korvat", "", "prlimit --nofile=4",
+                                    "pipe2: Too many open files"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+class under_valgrind : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(under_valgrind, whole_run_is_clean) {
     // The sanitizers' runtime and valgrind cannot watch one program together.

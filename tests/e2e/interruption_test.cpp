@@ -39,6 +39,20 @@ std::string long_program() {
 // A crash leaves no core file among the files under test.
 const std::string no_core_files = "ulimit -c 0";
 
+// The restore leaves the cursor on the row below the program's 25, so that
+// the shell goes on under all the program showed: below the banner's lower
+// line on row 24 come row 25 and then the lines the shell has written since.
+bool cursor_below_the_program(const tmux_session& term) {
+    const std::vector<std::string> lines = term.capture();
+    std::size_t row = 0;
+    while (row < lines.size() && lines[row].find(" Free software from the KORVAT project ") == std::string::npos) ++row;
+    if (row == lines.size()) return false;
+    std::size_t cursor_row = row + 2;
+    for (std::size_t after = row + 1; after < lines.size(); ++after)
+        if (!lines[after].empty()) ++cursor_row;
+    return term.query("#{cursor_y}") == std::to_string(cursor_row);
+}
+
 enum class moment { menu_question, long_conversion };
 
 struct interruption {
@@ -81,6 +95,9 @@ TEST_P(interrupted_korvat, leaves_the_program_file_whole) {
         // tmux may still be reading the program's last bytes.
         EXPECT_TRUE(eventually([&] { return term.query("#{cursor_flag}") == "1"; }, std::chrono::seconds(5)))
             << "the cursor is still hidden";
+        EXPECT_TRUE(eventually([&] { return cursor_below_the_program(term); }, std::chrono::seconds(5)))
+            << "cursor on row " << term.query("#{cursor_y}") << " of\n"
+            << term.screen_text();
     }
 }
 

@@ -194,6 +194,15 @@ TEST_F(run_test, ctrl_c_at_a_question_ends_the_run_with_status_zero) {
     EXPECT_EQ(dir.listing(), "ORDERS.PRG\n");
 }
 
+TEST_F(run_test, name_of_eight_characters_is_the_whole_stem) {
+    dir.write_file("CUSTOMER.PRG", crlf({"PROCEDURE CUSTOMER", "   do zoom"}));
+    type_one_conversion(keys, "CUSTOMER", "u");
+
+    EXPECT_EQ(run(), 0);
+
+    EXPECT_EQ(dir.read_file("CUSTOMER.PRG"), crlf({"PROCEDURE CUSTOMER00", "   do CUSTOMER35"}));
+}
+
 TEST_F(run_test, earlier_release_cuts_the_typed_name_to_six) {
     dir.write_file("ORDERS.PRG", crlf({"PROCEDURE ORDERS", "   do add"}));
     type_one_conversion(keys, "ORDERSUM", "u");
