@@ -22,6 +22,23 @@ std::vector<std::string> detail_lines(std::string_view program_file, const conve
 
 }  // namespace
 
+void show_program_file_report(console& con, std::string_view name_stem, std::string_view what) {
+    con.move_cursor(13, 25);
+    con.write_text("Program file ");
+    con.write_text(name_stem);
+    con.write_line(what);
+    con.move_cursor(14, 30);
+    con.write_text("Hit any key to try again.");
+    con.wait_key();
+    // Wipe the end of the name question's line and the two lines above.
+    con.move_cursor(10, 58);
+    con.write_line(std::string(15, ' '));
+    con.move_cursor(13, 25);
+    con.write_line(std::string(50, ' '));
+    con.move_cursor(14, 30);
+    con.write_line(std::string(45, ' '));
+}
+
 void show_failed_conversion(console& con, std::string_view program_file, const conversion_outcome& outcome) {
     con.clear_question_area();
     con.move_cursor(12, 22);

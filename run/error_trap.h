@@ -1,8 +1,10 @@
 #pragma once
 // The one place the outcome of every file operation goes to. A failure is
-// kept in last_error and, for a program file that is missing or whose name
-// two files share in different letter case, while reports are not
-// silenced, told to the user, who is asked for a key. It never stops the run.
+// kept in last_error. A program file that is missing, or whose name two
+// files share in different letter case, while reports are not silenced,
+// also leaves a report to be shown: the driver shows it once the file
+// operation has returned, so that no file operation waits for a key. The
+// trap never stops the run.
 
 #include <string_view>
 
@@ -19,11 +21,14 @@ public:
     // Takes the outcome of a file operation: none leaves everything as it is.
     void record(dos_error outcome);
 
-private:
-    void report_program_file(std::string_view what);
+    // Shows the report the failures recorded since the last call left, if
+    // any, and waits for a key.
+    void show_report();
 
+private:
     console& console_;
     run_state& state_;
+    std::string_view report_;  // what is to be told of the program file; empty: nothing
 };
 
 }  // namespace korvat

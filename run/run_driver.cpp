@@ -102,6 +102,7 @@ void run_driver::open_named_program() {
         state_.last_error = dos_error::none;
         state_.quiet_reports = false;
         files_.open_program_file();
+        trap_.show_report();
         if (!failed(state_.last_error)) return;
     }
 }
@@ -182,20 +183,18 @@ void run_driver::rewrite_current_line(menu_channel& menu) {
         files_.write_work_line(ahead);
 }
 
+// The renames take no time the user could see: the completion message,
+// drawn at the next question, tells what they came to.
 void run_driver::finish_file() {
     files_.close_files();
-    if (failed(files_.conversion_failure())) {
-        show_failed_conversion(console_, state_.program_file, files_.discard_work_file());
-        return;
-    }
+    const conversion_outcome outcome = files_.commit_work_file();
+    if (!outcome.committed()) return show_failed_conversion(console_, state_.program_file, outcome);
     console_.clear_question_area();
     console_.move_cursor(12, 22);
     console_.write_text("Conversion of ");
     console_.write_text(state_.program_file);
     console_.write_line(" is complete");
     console_.move_cursor(14, 22);
-    if (const conversion_outcome outcome = files_.commit_work_file(); !outcome.committed())
-        show_failed_conversion(console_, state_.program_file, outcome);
 }
 
 bool run_driver::more_files() {

@@ -29,7 +29,8 @@ void work_files::note_conversion_failure(dos_error failure) {
 
 bool work_files::is_open_name(std::string_view name) const {
     std::string upper = upper_cased(name);
-    return (program_handle_ && upper == upper_cased(program_part_)) || (work_handle_ && upper == upper_cased(work_name_));
+    return (program_handle_ && upper == upper_cased(program_part_)) ||
+           (work_handle_ && upper == upper_cased(work_name_));
 }
 
 // The part of the stem before its first "." followed by the extension.
@@ -42,6 +43,7 @@ std::string work_files::backup_name() const {
 }
 
 void work_files::open_program_file() {
+    conversion_failure_ = dos_error::none;
     if (program_handle_) return record(dos_error::file_already_open);
     folder_handle folder = -1;
     if (const dos_error error = files_.open_folder(state_.program_file, folder, program_part_); failed(error))
@@ -68,7 +70,6 @@ void work_files::make_work_file_name() {
 
 void work_files::delete_stale_work_files() {
     state_.quiet_reports = true;
-    stale_work_error_ = dos_error::none;
     for (const char* extension : {".$$$", ".BAK"}) {
         const std::string name = stem_file_name(extension);
         dos_error outcome = dos_error::bad_file_number;
@@ -76,19 +77,19 @@ void work_files::delete_stale_work_files() {
             outcome = dos_error::file_already_open;
         else if (folder_)
             outcome = files_.remove(*folder_, name, std::nullopt);
-        if (name == work_name_) stale_work_error_ = outcome;
-        record(outcome);
+        // A stale work file that is still there is not ours to write into.
+        if (name == work_name_ && failed(outcome) && outcome != dos_error::file_not_found)
+            note_conversion_failure(outcome);
+        else
+            record(outcome);
     }
 }
 
 void work_files::open_work_file() {
-    conversion_failure_ = dos_error::none;
     work_id_.reset();
     if (!folder_) return note_conversion_failure(dos_error::bad_file_number);
     if (is_open_name(work_name_)) return note_conversion_failure(dos_error::file_already_open);
-    // A stale work file that is still there is not ours to write into.
-    if (failed(stale_work_error_) && stale_work_error_ != dos_error::file_not_found)
-        return note_conversion_failure(stale_work_error_);
+    if (failed(conversion_failure_)) return;  // the stale work file stayed
     file_handle handle = -1;
     file_id id;
     if (const dos_error error = files_.open_for_writing(*folder_, work_name_, handle, id); failed(error))
@@ -226,6 +227,7 @@ conversion_outcome work_files::finish_commit() {
 }
 
 conversion_outcome work_files::commit_work_file() {
+    if (failed(conversion_failure_)) return discard_work_file();
     conversion_outcome outcome;
     if (!program_file_in_place(program_part_))
         outcome = failed_commit(dos_error::file_changed, program_part_);

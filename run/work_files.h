@@ -53,23 +53,19 @@ public:
     // the reader's buffers are given back.
     void note_out_of_memory();
 
-    // The first failure that leaves the converted text incomplete: the work
-    // file could not be opened, written, flushed or closed, or the program
-    // file could not be read for another reason than its end. none when
-    // there was none.
-    dos_error conversion_failure() const { return conversion_failure_; }
-
-    // Puts the converted text under the program's name and the original
-    // under the backup name, and tells what came of it.
+    // The one outcome of the conversion. When it has not failed so far, the
+    // converted text goes under the program's name and the original under
+    // the backup name; when it has (the work file could not be opened,
+    // written, flushed or closed, the program file could not be read for
+    // another reason than its end, the memory ran out), the incomplete work
+    // file is deleted while it is still the one this conversion made. Either
+    // way it tells what failed first and where the texts are now.
     conversion_outcome commit_work_file();
-
-    // Ends a failed conversion: deletes the incomplete work file when it is
-    // still the one this conversion made, and tells where the texts are.
-    conversion_outcome discard_work_file();
 
 private:
     // Hands the outcome of a file operation, success or failure, to the trap.
     void record(dos_error outcome);
+    // Keeps the first failure that leaves the converted text incomplete.
     void note_conversion_failure(dos_error failure);
     bool is_open_name(std::string_view name) const;
     std::string stem_file_name(std::string_view extension) const;
@@ -79,6 +75,7 @@ private:
     bool work_file_in_place(std::string_view name);
     conversion_outcome failed_commit(dos_error failure, std::string_view changed);
     conversion_outcome finish_commit();
+    conversion_outcome discard_work_file();
     // A file of the folder as the user knows it: the typed directory in
     // front while it still leads to the folder.
     std::string shown_name(std::string_view name) const;
@@ -90,8 +87,8 @@ private:
     error_trap& trap_;
     run_state& state_;
     std::optional<folder_handle> folder_;
-    std::string directory_;     // the drive and directory part as typed, separator included
-    std::string program_part_;  // the program file's name inside the folder, as typed
+    std::string directory_;      // the drive and directory part as typed, separator included
+    std::string program_part_;   // the program file's name inside the folder, as typed
     bool folder_moved_ = false;  // the typed directory no longer leads to the folder
     std::optional<file_handle> program_handle_;
     std::optional<file_handle> work_handle_;
@@ -99,10 +96,9 @@ private:
     std::optional<work_writer> writer_;
     std::string program_disk_name_;  // the program file as spelt on disk
     file_id program_id_;
-    std::string work_name_;  // the work file's name inside the folder
-    std::optional<file_id> work_id_;  // while the work file this conversion made may be there
-    dos_error stale_work_error_ = dos_error::none;  // what the deletion of a stale work file gave
-    dos_error conversion_failure_ = dos_error::none;
+    std::string work_name_;                           // the work file's name inside the folder
+    std::optional<file_id> work_id_;                  // while the work file this conversion made may be there
+    dos_error conversion_failure_ = dos_error::none;  // the first, since the program file opened
 };
 
 }  // namespace korvat
