@@ -17,6 +17,8 @@
 #include "files/posix_file_system.h"
 #include "files/program_reader.h"
 #include "files/work_writer.h"
+#include "run/line_loop.h"
+#include "run/line_rewriter.h"
 #include "tests/support/crlf_lines.h"
 
 namespace korvat::bench {
@@ -97,7 +99,8 @@ void work_writer_alone(benchmark::State& state) {
         file_handle handle = 0;
         file_id id;
         state.PauseTiming();
-        (void)files.remove(folder, part, std::nullopt);  // the work file is only ever made new; none there the first time
+        (void)files.remove(folder, part,
+                           std::nullopt);  // the work file is only ever made new; none there the first time
         state.ResumeTiming();
         check(!failed(files.open_for_writing(folder, part, handle, id)), state, "open failed");
         work_writer writer(files, handle, static_cast<std::size_t>(state.range(0)));
@@ -109,10 +112,6 @@ void work_writer_alone(benchmark::State& state) {
     state.SetBytesProcessed(processed(state, sample_program('U').size()));
 }
 BENCHMARK(work_writer_alone)->Arg(64 << 10)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-const rename_table& table_of(const rename_tables& tables, char type) {
-    return type == 'U' ? tables.update : type == 'I' ? tables.inquiry : tables.report;
-}
 
 // What the rewriter benchmarks cost without the rewriting: each line copied
 // into the reused current line, as the reader hands it over.
@@ -135,7 +134,7 @@ void module_rewriter_alone(benchmark::State& state) {
     char type = "UIR"[state.range(0)];
     const std::vector<std::string_view> lines = crlf_lines(sample_program(type));
     const rename_tables tables = build_rename_tables(sample_stem, korvat_profile);
-    const rename_table& table = table_of(tables, type);
+    const rename_table& table = table_of_type(tables, std::string(1, type));
     std::string current;
     for (auto _ : state) {
         std::size_t extra = 0;
@@ -151,7 +150,8 @@ void module_rewriter_alone(benchmark::State& state) {
 }
 BENCHMARK(module_rewriter_alone)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-// The menu rewriter over lines in memory, every called program a Procedure.
+// The menu rewriter in the line loop over lines in memory, every called
+// program a Procedure; no run of lines is offered to the loop's fast step.
 class memory_menu_io : public menu_io {
 public:
     explicit memory_menu_io(const std::vector<std::string_view>& lines) : lines_(lines) {}
@@ -162,6 +162,12 @@ public:
         return true;
     }
     void write_line(std::string_view line) override { written_ += line.size() + 2; }
+    bool program_file_ended() const { return at_ == lines_.size(); }
+    bool read_program_line(std::string& line) { return read_line(line); }
+    std::string_view plain_program_lines() const { return {}; }
+    void skip_program_lines(std::size_t) {}
+    void write_work_line(std::string_view line) { write_line(line); }
+    void write_work_lines(std::string_view lines) { written_ += lines.size(); }
     void show_question(std::string_view question) override { written_ += question.size(); }
     std::string read_answer() override { return "P"; }
     std::size_t written() const { return written_; }
@@ -177,10 +183,7 @@ void menu_rewriter_alone(benchmark::State& state) {
     std::string current;
     for (auto _ : state) {
         memory_menu_io io(lines);
-        while (io.read_line(current)) {
-            rewrite_menu_line(current, io);
-            io.write_line(current);
-        }
+        convert_program_lines(io, menu_line_rewriter(io), current);
         benchmark::DoNotOptimize(io.written());
     }
     state.SetBytesProcessed(processed(state, sample_program('M').size()));

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "convert/menu_rewriter.h"
-#include "convert/module_rewriter.h"
 #include "files/dos_error.h"
 #include "files/dos_names.h"
 #include "run/conversion_report.h"
 #include "run/error_trap.h"
+#include "run/line_loop.h"
+#include "run/line_rewriter.h"
 #include "run/run_state.h"
-#include "run/unchanged_lines_step.h"
 #include "run/work_files.h"
 #include "text/text_case.h"
 
@@ -51,9 +51,6 @@ private:
     void ask_program_type();
     void convert_within_memory();
     void convert_lines();
-    std::size_t unchanged_lines(std::string_view lines) const;
-    const rename_table& module_table() const;
-    void rewrite_current_line(menu_channel& menu);
     void finish_file();
     bool more_files();
 
@@ -151,36 +148,9 @@ void run_driver::convert_lines() {
     files_.delete_stale_work_files();
     files_.open_work_file();
     menu_channel menu(files_, console_);
-    const unchanged_lines_of unchanged = [this](std::string_view lines) { return unchanged_lines(lines); };
+    const line_rewriter rewriter = rewriter_of_type(state_.program_type, state_.tables, state_.name_stem, menu);
     console_.refresh();  // the name and "<< Now converting" are seen during the work
-    while (!files_.program_file_ended()) {
-        console_.refresh_if_due();
-        pass_unchanged_lines(files_, unchanged);
-        if (files_.program_file_ended()) break;
-        files_.read_program_line(state_.current_line);
-        rewrite_current_line(menu);
-        files_.write_work_line(state_.current_line);
-    }
-}
-
-std::size_t run_driver::unchanged_lines(std::string_view lines) const {
-    if (state_.program_type == "M") return menu_unchanged_lines(lines);
-    return module_unchanged_lines(lines);
-}
-
-// The table of an Update, Inquiry or Report program.
-const rename_table& run_driver::module_table() const {
-    switch (state_.program_type[0]) {
-        case 'U': return state_.tables.update;
-        case 'I': return state_.tables.inquiry;
-        default: return state_.tables.report;
-    }
-}
-
-void run_driver::rewrite_current_line(menu_channel& menu) {
-    if (state_.program_type == "M") return rewrite_menu_line(state_.current_line, menu);
-    for (std::string_view ahead : rewrite_module_line(state_.current_line, module_table(), state_.name_stem))
-        files_.write_work_line(ahead);
+    convert_program_lines(files_, rewriter, state_.current_line, [this] { console_.refresh_if_due(); });
 }
 
 // The renames take no time the user could see: the completion message,

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "run/line_loop.h"
+#include "tests/support/crlf_lines.h"
+
 namespace korvat {
 namespace {
 
@@ -18,18 +21,17 @@ struct answers_exhausted : std::runtime_error {
     answers_exhausted() : std::runtime_error("the menu rewriter wanted more answers than the test typed") {}
 };
 
-// The program, the work file and the screen in memory. It also plays the
-// driver: each line it has not consumed is handed to the rewriter, then
-// written.
+// The program, the work file and the screen in memory, taken by the line
+// loop of the run as its files: every line it has not consumed is handed
+// to the rewriter, then written, and runs of lines no rule touches go
+// over in one copy.
 class fake_menu_io : public menu_io {
 public:
-    fake_menu_io(lines program, lines answers) : program_(std::move(program)), answers_(std::move(answers)) {}
-
-    bool read_line(std::string& line) override {
-        if (next_line_ == program_.size()) return false;
-        line = program_[next_line_++];
-        return true;
+    fake_menu_io(const lines& program, lines answers) : answers_(std::move(answers)) {
+        for (const std::string& line : program) (text_ += line) += "\r\n";
     }
+
+    bool read_line(std::string& line) override { return read_program_line(line); }
     void write_line(std::string_view line) override { work_.emplace_back(line); }
     void show_question(std::string_view question) override { questions_.emplace_back(question); }
     std::string read_answer() override {
@@ -37,12 +39,25 @@ public:
         return answers_[next_answer_++];
     }
 
+    bool program_file_ended() const { return position_ == text_.size(); }
+    bool read_program_line(std::string& line) {
+        if (program_file_ended()) return false;
+        const std::size_t end = text_.find("\r\n", position_);
+        line = text_.substr(position_, end - position_);
+        position_ = end + 2;
+        return true;
+    }
+    // The lines of the test hold no CR or LF of their own.
+    std::string_view plain_program_lines() const { return std::string_view(text_).substr(position_); }
+    void skip_program_lines(std::size_t length) { position_ += length; }
+    void write_work_line(std::string_view text) { write_line(text); }
+    void write_work_lines(std::string_view run) {
+        for (std::string_view line : testing::crlf_lines(run)) write_line(line);
+    }
+
     void convert() {
         std::string current_line;
-        while (read_line(current_line)) {
-            rewrite_menu_line(current_line, *this);
-            write_line(current_line);
-        }
+        convert_program_lines(*this, menu_line_rewriter(*this), current_line);
     }
 
     const lines& work() const { return work_; }
@@ -50,8 +65,10 @@ public:
     std::size_t answers_left() const { return answers_.size() - next_answer_; }
 
 private:
-    lines program_, answers_, work_, questions_;
-    std::size_t next_line_ = 0, next_answer_ = 0;
+    std::string text_;
+    std::size_t position_ = 0;
+    lines answers_, work_, questions_;
+    std::size_t next_answer_ = 0;
 };
 
 struct dialogue {

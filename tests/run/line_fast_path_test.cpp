@@ -1,6 +1,6 @@
 // Most lines go from the read buffer straight to the write buffer. Here whole
-// runs are held against the loop without that short cut (every line read
-// into a string, rewritten, written) on programs full of what makes the
+// runs are held against the line loop without that short cut (every line
+// read into a string, rewritten, written) on programs full of what makes the
 // line rules odd: NUL, LF, lone CR, 1Ah, lines that cross the reader's
 // buffer (reads of a few bytes), long lines, and lines the rules change.
 // Runs of whole lines go over in one copy; they are held against the same
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "convert/menu_rewriter.h"
-#include "convert/module_rewriter.h"
 #include "files/program_reader.h"
 #include "files/work_writer.h"
+#include "run/line_loop.h"
 #include "tests/support/dos_error_printer.h"
 #include "tests/support/fake_file_system.h"
 #include "tests/support/run_fixture.h"
@@ -50,45 +50,40 @@ private:
     work_writer& writer_;
 };
 
-const rename_table& table_for(const rename_tables& tables, char type) {
-    return type == 'U' ? tables.update : type == 'I' ? tables.inquiry : tables.report;
-}
+// The reader and the writer as the line loop takes them; without runs, no
+// line is offered to its fast step.
+class reader_and_writer {
+public:
+    reader_and_writer(program_reader& reader, work_writer& writer, bool by_runs)
+        : reader_(reader), writer_(writer), by_runs_(by_runs) {}
 
-void rewrite_line(std::string& line, char type, const rename_tables& tables, std::string_view stem, menu_io& menu,
-                  work_writer& writer) {
-    if (type == 'M') return rewrite_menu_line(line, menu);
-    for (std::string_view ahead : rewrite_module_line(line, table_for(tables, type), stem)) writer.write_line(ahead);
-}
+    bool program_file_ended() { return reader_.ended(); }
+    bool read_program_line(std::string& line) { return !failed(reader_.read_line(line)); }
+    std::string_view plain_program_lines() { return by_runs_ ? reader_.plain_lines() : std::string_view(); }
+    void skip_program_lines(std::size_t length) { reader_.skip_plain_lines(length); }
+    void write_work_line(std::string_view text) { writer_.write_line(text); }
+    void write_work_lines(std::string_view lines) { writer_.write_lines(lines); }
 
-std::size_t unchanged_lines(std::string_view lines, char type) {
-    return type == 'M' ? menu_unchanged_lines(lines) : module_unchanged_lines(lines);
-}
+private:
+    program_reader& reader_;
+    work_writer& writer_;
+    bool by_runs_;
+};
 
 // The work file, and its writes (whose sizes show that a run written in one
-// copy flushes where the lines written one by one would), as the loop makes
-// them when every line is copied first; with by_runs, the runs of lines no
-// rule touches go over in one copy, as in the run driver.
+// copy flushes where the lines written one by one would), as the line loop
+// makes them when every line is copied first; with by_runs, the runs of
+// lines no rule touches go over in one copy, as in the run.
 fake_file_system converted(const std::string& program, char type, std::string_view stem, buffer_sizes sizes,
                            bool by_runs) {
     fake_file_system files(program);
     program_reader reader(files, 0, sizes.reader);
     work_writer writer(files, 0, sizes.writer);
     plain_menu_io menu(reader, writer);
+    reader_and_writer loop_files(reader, writer, by_runs);
     const rename_tables tables = build_rename_tables(stem, korvat_profile);
     std::string line;
-    while (!reader.ended()) {
-        if (by_runs) {
-            const std::string_view lines = reader.plain_lines();
-            if (const std::size_t unchanged = unchanged_lines(lines, type)) {
-                writer.write_lines(lines.substr(0, unchanged));
-                reader.skip_plain_lines(unchanged);
-                continue;
-            }
-        }
-        reader.read_line(line);
-        rewrite_line(line, type, tables, stem, menu, writer);
-        writer.write_line(line);
-    }
+    convert_program_lines(loop_files, rewriter_of_type(std::string(1, type), tables, stem, menu), line);
     writer.flush();
     return files;
 }
