@@ -3,11 +3,35 @@
 #include <string>
 #include <vector>
 
+#include "run/screen_layout.h"
+
 namespace korvat {
 namespace {
 
-// The report's lines below the failure: the notes from row 13, where the
-// texts are from row 14 when there is no note.
+constexpr std::string_view program_file_text = "Program file ";
+constexpr std::string_view try_again_text = "Hit any key to try again.";
+constexpr std::string_view continue_text = "Hit any key to continue.";
+
+// The blanks that take the missing-file report off: the end of the name
+// question's line, where the program file's name was written over the
+// answer, and the report's two lines. Each is wider than what it wipes can
+// be: a DOS name of eight characters with ".PRG" behind the "? " it covers,
+// and the report's texts around a stem of up to eight characters.
+constexpr std::size_t longest_stem = 8;
+constexpr std::size_t name_echo_wipe = 15;
+constexpr std::size_t program_file_report_wipe = 50;
+constexpr std::size_t try_again_wipe = 45;
+static_assert(std::string_view("? ").size() + longest_stem + std::string_view(".PRG").size() <= name_echo_wipe);
+static_assert(program_file_text.size() + longest_stem + program_file_missing.size() <= program_file_report_wipe);
+static_assert(program_file_text.size() + longest_stem + program_file_twinned.size() <= program_file_report_wipe);
+static_assert(try_again_text.size() <= try_again_wipe);
+
+void wipe(console& con, layout::position at, std::size_t width) {
+    layout::move_cursor(con, at);
+    con.write_line(std::string(width, ' '));
+}
+
+// The report's lines below the failure: the notes, then where the texts are.
 std::vector<std::string> detail_lines(std::string_view program_file, const conversion_outcome& outcome) {
     std::vector<std::string> lines = outcome.notes;
     if (!outcome.original.empty()) {
@@ -23,43 +47,38 @@ std::vector<std::string> detail_lines(std::string_view program_file, const conve
 }  // namespace
 
 void show_program_file_report(console& con, std::string_view name_stem, std::string_view what) {
-    con.move_cursor(13, 25);
-    con.write_text("Program file ");
+    layout::move_cursor(con, layout::program_file_report);
+    con.write_text(program_file_text);
     con.write_text(name_stem);
     con.write_line(what);
-    con.move_cursor(14, 30);
-    con.write_text("Hit any key to try again.");
+    layout::move_cursor(con, layout::program_file_report_key);
+    con.write_text(try_again_text);
     con.wait_key();
-    // Wipe the end of the name question's line and the two lines above.
-    con.move_cursor(10, 58);
-    con.write_line(std::string(15, ' '));
-    con.move_cursor(13, 25);
-    con.write_line(std::string(50, ' '));
-    con.move_cursor(14, 30);
-    con.write_line(std::string(45, ' '));
+    wipe(con, layout::name_echo, name_echo_wipe);
+    wipe(con, layout::program_file_report, program_file_report_wipe);
+    wipe(con, layout::program_file_report_key, try_again_wipe);
 }
 
 void show_failed_conversion(console& con, std::string_view program_file, const conversion_outcome& outcome) {
     con.clear_question_area();
-    con.move_cursor(12, 22);
+    layout::move_cursor(con, layout::report_line);
     con.write_text("Conversion of ");
     con.write_text(program_file);
     con.write_text(" failed: ");
     con.write_line(dos_error_name(outcome.failure));
-    int row = outcome.notes.empty() ? 14 : 13;
+    const int column = layout::report_line.column;
+    int row = outcome.notes.empty() ? layout::first_detail_row : layout::first_note_row;
     for (const std::string& line : detail_lines(program_file, outcome)) {
-        con.move_cursor(row++, 22);
+        con.move_cursor(row++, column);
         con.write_line(line);
     }
-    const int key_row = row > 16 ? row : 16;
-    con.move_cursor(key_row, 22);
-    con.write_text("Hit any key to continue.");
+    const int key_row = row > layout::lowest_key_row ? row : layout::lowest_key_row;
+    con.move_cursor(key_row, column);
+    con.write_text(continue_text);
     con.wait_key();
-    // Long names run past column 70, which clearing the question area
-    // leaves alone: take the report off to the row's end.
-    for (int report_row = 12; report_row <= key_row; ++report_row) {
-        con.move_cursor(report_row, 22);
-        con.write_text(std::string(59, ' '));
+    for (int report_row = layout::report_line.row; report_row <= key_row; ++report_row) {
+        con.move_cursor(report_row, column);
+        con.write_text(std::string(layout::report_wipe_width, ' '));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "run/line_loop.h"
 #include "run/line_rewriter.h"
 #include "run/run_state.h"
+#include "run/screen_layout.h"
 #include "run/work_files.h"
 #include "text/text_case.h"
 
@@ -27,7 +28,7 @@ public:
     void write_line(std::string_view line) override { files_.write_work_line(line); }
     void show_question(std::string_view question) override {
         console_.clear_question_area();
-        console_.move_cursor(12, 10);
+        layout::move_cursor(console_, layout::question_line);
         console_.write_text(question);
     }
     std::string read_answer() override { return console_.input_answer(); }
@@ -72,7 +73,7 @@ int run_driver::run(const date_time& started) {
             finish_file();
         } while (more_files());
         console_.clear_screen();
-        console_.move_cursor(12, 10);
+        layout::move_cursor(console_, layout::closing_message);
         console_.write_line("Conversion of Genifer programs to Clipper format is complete.");
         return 0;
     } catch (const program_break& stop) {
@@ -83,7 +84,7 @@ int run_driver::run(const date_time& started) {
 // Asks for names until a program file opens.
 void run_driver::open_named_program() {
     for (;;) {
-        console_.move_cursor(10, 12);
+        layout::move_cursor(console_, layout::name_question);
         console_.write_text("Please enter then name of your dBase program: ");
         state_.program_name = console_.input_answer();
         // A drive or directory typed in front only says where the file is:
@@ -94,7 +95,7 @@ void run_driver::open_named_program() {
         state_.program_file = state_.program_name + ".PRG";
         state_.name_stem = state_.program_name.substr(file_start, profile_.stem_length);
         upper_case_in_place(state_.program_file);
-        console_.move_cursor(10, 58);
+        layout::move_cursor(console_, layout::name_echo);
         console_.write_text(state_.program_file);
         state_.last_error = dos_error::none;
         state_.quiet_reports = false;
@@ -108,23 +109,21 @@ void run_driver::open_named_program() {
 void run_driver::ask_program_type() {
     while (!is_program_type(state_.program_type)) {
         state_.program_type.clear();
-        console_.move_cursor(12, 25);
+        layout::move_cursor(console_, layout::type_heading);
         console_.write_line("Please enter the program type as follows: ");
-        console_.move_cursor(14, 25);
-        console_.write_line("M - Menu program");
-        console_.move_cursor(15, 25);
-        console_.write_line("I - Inquiry program");
-        console_.move_cursor(16, 25);
-        console_.write_line("R - Report program");
-        console_.move_cursor(17, 25);
-        console_.write_line("U - Update program");
-        console_.move_cursor(20, 30);
+        int row = layout::first_type_choice.row;
+        for (std::string_view choice :
+             {"M - Menu program", "I - Inquiry program", "R - Report program", "U - Update program"}) {
+            console_.move_cursor(row++, layout::first_type_choice.column);
+            console_.write_line(choice);
+        }
+        layout::move_cursor(console_, layout::type_key);
         state_.program_type = console_.wait_key();
         upper_case_in_place(state_.program_type);
-        console_.move_cursor(20, 28);
+        layout::move_cursor(console_, layout::type_echo);
         console_.write_line(state_.program_type);
         console_.clear_question_area();
-        console_.move_cursor(15, 24);
+        layout::move_cursor(console_, layout::progress_line);
         console_.write_text("<< Now converting: ");
         console_.write_text(state_.program_file);
         console_.write_line(">>");
@@ -160,18 +159,18 @@ void run_driver::finish_file() {
     const conversion_outcome outcome = files_.commit_work_file();
     if (!outcome.committed()) return show_failed_conversion(console_, state_.program_file, outcome);
     console_.clear_question_area();
-    console_.move_cursor(12, 22);
+    layout::move_cursor(console_, layout::report_line);
     console_.write_text("Conversion of ");
     console_.write_text(state_.program_file);
     console_.write_line(" is complete");
-    console_.move_cursor(14, 22);
+    layout::move_cursor(console_, layout::after_completion);
 }
 
 bool run_driver::more_files() {
     std::string answer = " ";
     while (answer != "Y" && answer != "y" && answer != "N" && answer != "n") {
         console_.clear_question_area();
-        console_.move_cursor(12, 10);
+        layout::move_cursor(console_, layout::question_line);
         console_.write_text("Are there any more PRG files to convert (Y/N)?: ");
         answer = console_.input_answer();
     }
