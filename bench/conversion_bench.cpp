@@ -19,8 +19,8 @@
 namespace korvat::bench {
 namespace {
 
-using korvat::testing::keys_exhausted;
-using korvat::testing::queued_keys;
+using korvat::tests::keys_exhausted;
+using korvat::tests::queued_keys;
 
 // The programs converted: the four types as generated, then two awkward
 // inputs, each an Update program, so that no case falls off a cliff unseen:

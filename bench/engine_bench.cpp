@@ -24,7 +24,7 @@
 namespace korvat::bench {
 namespace {
 
-using korvat::testing::crlf_lines;
+using korvat::tests::crlf_lines;
 
 constexpr std::size_t copy_buffer_size = std::size_t{1} << 20;
 

@@ -35,7 +35,7 @@ void check_screen(const korvat::screen& display) {
 }
 
 // Checks the screen each time the editor takes a key.
-class checked_keys : public korvat::testing::queued_keys {
+class checked_keys : public korvat::tests::queued_keys {
 public:
     checked_keys(const std::vector<std::string>& keys, const korvat::screen& display)
         : queued_keys(keys), display_(display) {}
@@ -75,7 +75,7 @@ void edit_on_screen(const std::vector<std::string>& keys) {
             if (display.cursor_visible()) std::abort();
             check_screen(display);
         }
-    } catch (const korvat::testing::keys_exhausted&) {
+    } catch (const korvat::tests::keys_exhausted&) {
     } catch (const korvat::program_break& stop) {
         if (stop.exit_status != 0) std::abort();
     }

@@ -12,7 +12,7 @@
 
 namespace {
 
-using korvat::testing::fake_file_system;
+using korvat::tests::fake_file_system;
 
 // The rules taken one byte at a time over the whole text, as plainly as
 // they can be written.
@@ -44,7 +44,7 @@ bool take_run(korvat::program_reader& reader, std::vector<std::string>& lines) {
     const std::string_view run = reader.plain_lines();
     if (run.empty()) return false;
     if (!run.ends_with("\r\n")) std::abort();  // a run holds whole lines only
-    for (std::string_view line : korvat::testing::crlf_lines(run)) lines.emplace_back(line);
+    for (std::string_view line : korvat::tests::crlf_lines(run)) lines.emplace_back(line);
     reader.skip_plain_lines(run.size());
     return true;
 }

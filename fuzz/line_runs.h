@@ -27,7 +27,7 @@ inline std::string as_plain_lines(std::string_view bytes) {
 template <typename predicate>
 void check_unchanged_run(std::string_view lines, std::size_t unchanged_length, predicate may_change) {
     std::size_t expected = 0;
-    for (std::string_view line : korvat::testing::crlf_lines(lines)) {
+    for (std::string_view line : korvat::tests::crlf_lines(lines)) {
         if (may_change(line)) break;
         expected += line.size() + 2;
     }

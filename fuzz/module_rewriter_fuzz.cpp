@@ -12,42 +12,14 @@
 #include "convert/rename_tables.h"
 #include "fuzz/line_runs.h"
 #include "profiles/conversion_profile.h"
+#include "tests/support/module_rules_model.h"
 
 namespace {
 
-constexpr std::size_t npos = std::string::npos;
-
-// The rules in their order; the first whose pattern is found is applied.
-std::vector<std::string> reference_rewrite(std::string& line, const korvat::rename_table& table,
-                                           const std::string& stem) {
-    if (line.find("PROCEDURE " + stem) != npos) {
-        line = "PROCEDURE " + stem + "00";
-        return {};
-    }
-    if (line.find("set filter to &filt_str") != npos) {
-        line = "      endif";
-        return {"      set filter to", "      if '' <> trim(filt_str)", "        set filter to &filt_str"};
-    }
-    if (std::size_t at = line.find(".ndx"); at != npos) {
-        line.replace(at, 4, ".ntx");
-        return {};
-    }
-    for (const korvat::rename_entry& entry : table.entries()) {
-        if (line.find("procedure " + entry.generic_name) != npos) {
-            line = "procedure " + entry.new_name;
-            return {};
-        }
-        if (std::size_t at = line.find("do " + entry.generic_name); at != npos) {
-            line.replace(at + 3, entry.generic_name.size(), entry.new_name);
-            return {};
-        }
-    }
-    return {};
-}
-
 void check(const std::string& line, const korvat::rename_table& table, const std::string& stem) {
-    std::string expected_line = line;
-    const std::vector<std::string> expected_ahead = reference_rewrite(expected_line, table, stem);
+    const korvat::tests::modelled_rewrite model = korvat::tests::model_module_rewrite(line, table, stem);
+    const std::string& expected_line = model.line;
+    const std::vector<std::string>& expected_ahead = model.ahead;
     std::string got_line = line;
     auto ahead = korvat::rewrite_module_line(got_line, table, stem);
     if (got_line != expected_line || ahead.size() != expected_ahead.size()) std::abort();

@@ -20,7 +20,7 @@
 #include "tests/support/crlf_lines.h"
 #include "tests/support/temp_dir.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -158,7 +158,7 @@ void expect_names_distinct_in_ten_characters(const fs::path& dir) {
         }
 }
 
-class sample_application : public ::testing::TestWithParam<application_case> {};
+class sample_application : public testing::TestWithParam<application_case> {};
 
 TEST_P(sample_application, links_once_converted_and_not_before) {
     const application_case& c = GetParam();
@@ -186,7 +186,7 @@ TEST_P(sample_application, links_once_converted_and_not_before) {
     copy_programs(examples, app.path());
     for (const conversion_run& run : c.runs) {
         convert(c, run, app.path());
-        if (::testing::Test::HasFatalFailure()) return;
+        if (testing::Test::HasFatalFailure()) return;
     }
     expect_names_distinct_in_ten_characters(app.path());
     command_result after = compile_and_link(c, app.path());
@@ -196,7 +196,7 @@ TEST_P(sample_application, links_once_converted_and_not_before) {
 
 INSTANTIATE_TEST_SUITE_P(
     converters, sample_application,
-    ::testing::Values(
+    testing::Values(
         application_case{
             "korvat",
             "sample",
@@ -217,4 +217,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.program); });
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests

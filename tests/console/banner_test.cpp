@@ -26,7 +26,7 @@ struct banner_case {
     int title_last;
 };
 
-class banner : public ::testing::TestWithParam<banner_case> {};
+class banner : public testing::TestWithParam<banner_case> {};
 
 TEST_P(banner, every_cell) {
     const banner_case& c = GetParam();
@@ -67,8 +67,8 @@ TEST_P(banner, every_cell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(profiles, banner,
-                         ::testing::Values(banner_case{"korvat", &korvat_profile, 16, 63},
-                                           banner_case{"korvat1", &korvat1_profile, 14, 65}),
+                         testing::Values(banner_case{"korvat", &korvat_profile, 16, 63},
+                                         banner_case{"korvat1", &korvat1_profile, 14, 65}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(banner_profiles, only_korvat_has_a_credit) {

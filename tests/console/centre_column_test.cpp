@@ -19,7 +19,7 @@ TEST(centre_column, rounds_a_half_to_even) {
         {2, 39},  {3, 38},  {77, 2},  {78, 1},  {79, 1},  {80, 1},  {200, 1},
     };
     for (const row& r : table) {
-        SCOPED_TRACE(::testing::Message() << "length " << r.length);
+        SCOPED_TRACE(testing::Message() << "length " << r.length);
         EXPECT_EQ(centre_column(std::string(r.length, 'x')), r.column);
     }
 }

@@ -280,7 +280,7 @@ TEST(key_decoder, sequences_that_are_no_keys_are_swallowed_whole) {
     };
     // clang-format on
     for (const auto& [bytes, expected] : cases) {
-        SCOPED_TRACE(::testing::PrintToString(bytes));
+        SCOPED_TRACE(testing::PrintToString(bytes));
         key_decoder decoder;
         decoder.feed(bytes);
         EXPECT_EQ(drain(decoder), expected);
@@ -299,7 +299,7 @@ TEST(key_decoder, string_introducer_alone_is_alt_after_the_timeout) {
     };
     // clang-format on
     for (const auto& [bytes, expected] : cases) {
-        SCOPED_TRACE(::testing::PrintToString(bytes));
+        SCOPED_TRACE(testing::PrintToString(bytes));
         key_decoder decoder;
         decoder.feed(bytes);
         EXPECT_TRUE(decoder.waiting());
@@ -357,7 +357,7 @@ TEST(key_decoder, any_bytes_give_only_well_formed_keys) {
         for (const std::string& key : drain(decoder)) {
             bool one_byte = key.size() == 1 && key[0] != '\0';
             bool extended_key = key.size() == 2 && key[0] == '\0' && key[1] != '\0';
-            EXPECT_TRUE(one_byte || extended_key) << ::testing::PrintToString(key);
+            EXPECT_TRUE(one_byte || extended_key) << testing::PrintToString(key);
         }
     }
 }

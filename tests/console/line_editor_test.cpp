@@ -12,7 +12,7 @@
 namespace korvat {
 namespace {
 
-using namespace korvat::testing;
+using namespace korvat::tests;
 
 line_entry insert_entry(std::string text, std::size_t cursor) { return {std::move(text), cursor, true}; }
 
@@ -20,7 +20,7 @@ TEST(line_editor, keys_that_end_insert_mode) {
     const std::vector<std::string> ending = {key_enter, key_left, key_right,    key_ctrl_left, key_ctrl_right,
                                              key_home,  key_end,  key_ctrl_end, key_esc};
     for (const std::string& key : ending) {
-        SCOPED_TRACE(::testing::Message() << "scan " << static_cast<int>(static_cast<unsigned char>(key.back())));
+        SCOPED_TRACE(testing::Message() << "scan " << static_cast<int>(static_cast<unsigned char>(key.back())));
         line_entry entry = insert_entry("ab cd", 2);
         apply_key(entry, key);
         EXPECT_FALSE(entry.insert_mode);
@@ -31,8 +31,8 @@ TEST(line_editor, keys_that_keep_insert_mode) {
     const std::vector<std::string> keeping = {"x",     key_backspace, "\x7f",        key_del, key_tab,         key_f1,
                                               key_f12, key_up,        key_page_down, "\x01",  extended_key(30)};
     for (const std::string& key : keeping) {
-        SCOPED_TRACE(::testing::Message()
-                     << "key ending in " << static_cast<int>(static_cast<unsigned char>(key.back())));
+        SCOPED_TRACE(testing::Message() << "key ending in "
+                                        << static_cast<int>(static_cast<unsigned char>(key.back())));
         line_entry entry = insert_entry("ab cd", 2);
         apply_key(entry, key);
         EXPECT_TRUE(entry.insert_mode);
@@ -69,8 +69,8 @@ TEST(line_editor, outcome_of_each_kind_of_key) {
         {"ab", key_outcome::ignored},
     };
     for (const row& r : table) {
-        SCOPED_TRACE(::testing::Message() << "key of " << r.key.size() << " bytes ending in "
-                                          << (r.key.empty() ? -1 : static_cast<unsigned char>(r.key.back())));
+        SCOPED_TRACE(testing::Message() << "key of " << r.key.size() << " bytes ending in "
+                                        << (r.key.empty() ? -1 : static_cast<unsigned char>(r.key.back())));
         line_entry entry{"abc", 1, false};
         EXPECT_EQ(apply_key(entry, r.key), r.outcome);
         if (r.outcome == key_outcome::ignored || r.outcome == key_outcome::bell) {
@@ -114,7 +114,7 @@ TEST(line_editor, tab_counts_characters_of_the_entry) {
     };
     const row table[] = {{0, 8}, {1, 8}, {7, 8}, {8, 16}, {9, 16}, {247, 248}};
     for (const row& r : table) {
-        SCOPED_TRACE(::testing::Message() << "cursor " << r.cursor);
+        SCOPED_TRACE(testing::Message() << "cursor " << r.cursor);
         line_entry entry{std::string(r.cursor, 'a'), r.cursor, false};
         ASSERT_TRUE(type_tab(entry));
         EXPECT_EQ(entry.cursor, r.after);

@@ -13,7 +13,7 @@
 namespace korvat {
 namespace {
 
-using namespace korvat::testing;
+using namespace korvat::tests;
 
 std::string padded(std::string_view text) {
     std::string row(text);
@@ -32,7 +32,7 @@ void script(scripted_keys& keys, const std::vector<std::string>& pieces) {
     }
 }
 
-class line_input : public ::testing::Test {
+class line_input : public testing::Test {
 protected:
     // Writes the prompt at (row, column 1) and takes one answer.
     std::string ask(int row, std::string_view prompt) {
@@ -111,7 +111,7 @@ const std::vector<editing_case> editing_cases = {
     {"high bytes are characters", {"\x81\xe1"}, "\x81\xe1", "\x81\xe1"},
 };
 
-class editing_keys : public line_input, public ::testing::WithParamInterface<editing_case> {};
+class editing_keys : public line_input, public testing::WithParamInterface<editing_case> {};
 
 TEST_P(editing_keys, answer_and_screen) {
     const editing_case& c = GetParam();
@@ -126,7 +126,7 @@ TEST_P(editing_keys, answer_and_screen) {
     EXPECT_EQ(keys.waiting(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(line_input, editing_keys, ::testing::ValuesIn(editing_cases), [](const auto& param_info) {
+INSTANTIATE_TEST_SUITE_P(line_input, editing_keys, testing::ValuesIn(editing_cases), [](const auto& param_info) {
     std::string name = param_info.param.name;
     for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';

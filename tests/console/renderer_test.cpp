@@ -17,7 +17,7 @@ constexpr terminal_size full_size{25, 80};
 std::string at(int row, int column) { return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H"; }
 
 // A renderer that has drawn the model once, so that the next frame is a diff.
-struct renderer_diff : ::testing::Test {
+struct renderer_diff : testing::Test {
     screen display;
     renderer draw;
     void SetUp() override { draw.frame(display, full_size); }

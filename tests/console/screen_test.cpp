@@ -90,7 +90,7 @@ const std::vector<output_case> output_cases = {
     {"text at column 1 of a row needs no line end", {5, 1}, {digits_10}, {5, 11}, {{5, 1, digits_10}}},
 };
 
-class output_rules : public ::testing::TestWithParam<output_case> {};
+class output_rules : public testing::TestWithParam<output_case> {};
 
 TEST_P(output_rules, write_text) {
     const output_case& c = GetParam();
@@ -100,12 +100,12 @@ TEST_P(output_rules, write_text) {
     for (const std::string& text : c.texts) display.write_text(text);
     expect_cursor(display, c.cursor);
     for (const cell_text& cell : c.cells) {
-        SCOPED_TRACE(::testing::Message() << "row " << cell.row << " column " << cell.column);
+        SCOPED_TRACE(testing::Message() << "row " << cell.row << " column " << cell.column);
         EXPECT_EQ(text_at(display, cell.row, cell.column, cell.text.size()), cell.text);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(screen, output_rules, ::testing::ValuesIn(output_cases), [](const auto& param_info) {
+INSTANTIATE_TEST_SUITE_P(screen, output_rules, testing::ValuesIn(output_cases), [](const auto& param_info) {
     std::string name = param_info.param.name;
     for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
@@ -132,7 +132,7 @@ void fill_with_row_letters(screen& display) {
 
 void expect_scrolled_once(const screen& display) {
     for (int row = 1; row <= 23; ++row) {
-        SCOPED_TRACE(::testing::Message() << "row " << row);
+        SCOPED_TRACE(testing::Message() << "row " << row);
         EXPECT_EQ(display.row_text(row), std::string(80, static_cast<char>('A' + row)));
     }
     EXPECT_EQ(display.row_text(24), std::string(80, ' '));
@@ -142,7 +142,7 @@ void expect_scrolled_once(const screen& display) {
 
 TEST(screen_scrolling, line_end_on_row_24_or_25_scrolls_rows_1_to_24_only) {
     for (int row : {24, 25}) {
-        SCOPED_TRACE(::testing::Message() << "line end on row " << row);
+        SCOPED_TRACE(testing::Message() << "line end on row " << row);
         screen display;
         fill_with_row_letters(display);
         display.move_cursor(row, 5);
@@ -193,7 +193,7 @@ const std::vector<control_case> control_cases = {
     {"down from row 24 stays, no scrolling", {24, 10}, 31, {24, 10}, {{1, 1, "."}}},
 };
 
-class control_bytes : public ::testing::TestWithParam<control_case> {};
+class control_bytes : public testing::TestWithParam<control_case> {};
 
 TEST_P(control_bytes, act_instead_of_showing) {
     const control_case& c = GetParam();
@@ -203,13 +203,13 @@ TEST_P(control_bytes, act_instead_of_showing) {
     display.write_text(std::string(1, static_cast<char>(c.byte)));
     expect_cursor(display, c.cursor);
     for (const cell_text& cell : c.cells) {
-        SCOPED_TRACE(::testing::Message() << "row " << cell.row << " column " << cell.column);
+        SCOPED_TRACE(testing::Message() << "row " << cell.row << " column " << cell.column);
         EXPECT_EQ(text_at(display, cell.row, cell.column, cell.text.size()), cell.text);
     }
     EXPECT_EQ(display.bells(), static_cast<std::uint64_t>(c.bells));
 }
 
-INSTANTIATE_TEST_SUITE_P(screen, control_bytes, ::testing::ValuesIn(control_cases),
+INSTANTIATE_TEST_SUITE_P(screen, control_bytes, testing::ValuesIn(control_cases),
                          [](const auto& param_info) { return "byte_" + std::to_string(param_info.index); });
 
 TEST(screen_control_bytes, form_feed_clears_rows_1_to_24) {
@@ -251,7 +251,7 @@ TEST(screen_clearing, question_area_is_rows_4_to_23_columns_1_to_70) {
     fill_with_dots(display);
     display.clear_question_area();
     for (int row = 1; row <= screen_rows; ++row) {
-        SCOPED_TRACE(::testing::Message() << "row " << row);
+        SCOPED_TRACE(testing::Message() << "row " << row);
         const bool in_area = row >= 4 && row <= 23;
         const std::string expected = in_area ? std::string(70, ' ') + std::string(10, '.') : std::string(80, '.');
         EXPECT_EQ(display.row_text(row), expected);

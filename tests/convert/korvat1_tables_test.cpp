@@ -5,7 +5,7 @@
 
 #include "tests/convert/module_cases.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 using enum table_kind;
@@ -56,4 +56,4 @@ TEST(korvat1_tables, six_character_stem_in_the_own_procedure) {
 }
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -13,8 +13,9 @@
 #include "convert/pair_search.h"
 #include "convert/rename_tables.h"
 #include "profiles/conversion_profile.h"
+#include "tests/support/module_rules_model.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
@@ -50,7 +51,7 @@ TEST(pair_search, finds_what_a_plain_search_finds_at_every_length_and_start) {
             const std::size_t offset = random() % 20;
             const std::string_view text = std::string_view(around).substr(offset, size);
             for (std::size_t from = 0; from <= size; ++from) {
-                SCOPED_TRACE(::testing::Message() << "size " << size << " from " << from);
+                SCOPED_TRACE(testing::Message() << "size " << size << " from " << from);
                 ASSERT_EQ(three_pairs.find_in(text, from), plain_find(text, from));
             }
         }
@@ -59,7 +60,7 @@ TEST(pair_search, finds_what_a_plain_search_finds_at_every_length_and_start) {
 
 TEST(pair_search, ignores_a_pair_that_would_be_completed_after_the_text) {
     for (std::size_t size = 1; size <= 40; ++size) {
-        SCOPED_TRACE(::testing::Message() << "size " << size);
+        SCOPED_TRACE(testing::Message() << "size " << size);
         const std::string around = std::string(size - 1, 'x') + "do";
         EXPECT_EQ(three_pairs.find_in(std::string_view(around).substr(0, size), 0), npos);
     }
@@ -67,14 +68,7 @@ TEST(pair_search, ignores_a_pair_that_would_be_completed_after_the_text) {
 
 // The rules' patterns, searched for one by one.
 bool some_rule_applies(const std::string& line, const rename_table& table, const std::string& stem) {
-    if (line.find("PROCEDURE " + stem) != npos || line.find("set filter to &filt_str") != npos ||
-        line.find(".ndx") != npos)
-        return true;
-    for (const rename_entry& entry : table.entries()) {
-        if (line.find("procedure " + entry.generic_name) != npos || line.find("do " + entry.generic_name) != npos)
-            return true;
-    }
-    return false;
+    return model_module_rewrite(line, table, stem).applied != module_rule::none;
 }
 
 std::string random_line(std::mt19937& random, const rename_table& table, const std::string& stem) {
@@ -149,4 +143,4 @@ TEST(module_line_may_change, is_true_exactly_where_a_rule_applies) {
 }
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -52,7 +52,7 @@ public:
     void skip_program_lines(std::size_t length) { position_ += length; }
     void write_work_line(std::string_view text) { write_line(text); }
     void write_work_lines(std::string_view run) {
-        for (std::string_view line : testing::crlf_lines(run)) write_line(line);
+        for (std::string_view line : tests::crlf_lines(run)) write_line(line);
     }
 
     void convert() {

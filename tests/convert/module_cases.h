@@ -12,7 +12,7 @@
 #include "convert/module_rewriter.h"
 #include "convert/rename_tables.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 enum class table_kind { update, inquiry, report };
 
@@ -53,10 +53,10 @@ inline std::ostream& operator<<(std::ostream& out, const module_case& c) {
 // Runs each case against the tables that profile builds from the case's stem.
 inline void expect_cases(const conversion_profile& profile, const std::vector<module_case>& cases) {
     for (const module_case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c));
+        SCOPED_TRACE(testing::PrintToString(c));
         const rename_tables tables = build_rename_tables(c.stem, profile);
         EXPECT_EQ(module_output(std::string(c.line), table_of(tables, c.kind), c.stem), c.written);
     }
 }
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -11,35 +11,20 @@
 #include <vector>
 
 #include "tests/convert/module_cases.h"
+#include "tests/support/module_rules_model.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 using lines = std::vector<std::string>;
-constexpr std::size_t npos = std::string::npos;
 
-enum class rule { own_procedure, filter, extension, declaration, call, none };
+using rule = module_rule;
 
-struct reference_result {
-    rule applied;
-    lines written;
-};
-
-// The rules as written down: every pattern searched for in turn.
-reference_result reference_rewrite(std::string line, const rename_table& table, const std::string& stem) {
-    if (line.find("PROCEDURE " + stem) != npos) return {rule::own_procedure, {"PROCEDURE " + stem + "00"}};
-    if (line.find("set filter to &filt_str") != npos) return {rule::filter, filter_lines()};
-    if (const std::size_t at = line.find(".ndx"); at != npos)
-        return {rule::extension, {line.substr(0, at) + ".ntx" + line.substr(at + 4)}};
-    for (const rename_entry& entry : table.entries()) {
-        if (line.find("procedure " + entry.generic_name) != npos)
-            return {rule::declaration, {"procedure " + entry.new_name}};
-        if (const std::size_t at = line.find("do " + entry.generic_name); at != npos) {
-            const std::string rest = line.substr(at + 3 + entry.generic_name.size());
-            return {rule::call, {line.substr(0, at + 3) + entry.new_name + rest}};
-        }
-    }
-    return {rule::none, {line}};
+// What reaches the work file for a line by the rules as written down.
+lines modelled_output(const std::string& line, const rename_table& table, const std::string& stem) {
+    modelled_rewrite model = model_module_rewrite(line, table, stem);
+    model.ahead.push_back(model.line);
+    return model.ahead;
 }
 
 // Pieces of lines, in groups picked with weights so that every rule is
@@ -121,9 +106,8 @@ TEST(module_rewriter_differential, agrees_with_the_rules_done_one_by_one) {
             piece_groups pieces = pieces_for(table, stem);
             for (int n = 0; n < 2000; ++n) {
                 const std::string line = random_line(random, pieces);
-                const reference_result expected = reference_rewrite(line, table, stem);
-                ++applied[expected.applied];
-                ASSERT_EQ(module_output(line, table, stem), expected.written)
+                ++applied[model_module_rewrite(line, table, stem).applied];
+                ASSERT_EQ(module_output(line, table, stem), modelled_output(line, table, stem))
                     << choice.profile->program << " table " << static_cast<int>(choice.kind) << " stem " << stem
                     << " line \"" << line << "\"";
             }
@@ -131,10 +115,10 @@ TEST(module_rewriter_differential, agrees_with_the_rules_done_one_by_one) {
     }
     // The lines must reach every rule often, or agreement proves little.
     for (rule r : {rule::own_procedure, rule::filter, rule::extension, rule::declaration, rule::call, rule::none}) {
-        SCOPED_TRACE(::testing::Message() << "rule " << static_cast<int>(r) << " applied " << applied[r]);
+        SCOPED_TRACE(testing::Message() << "rule " << static_cast<int>(r) << " applied " << applied[r]);
         EXPECT_GT(applied[r], 500);
     }
 }
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests

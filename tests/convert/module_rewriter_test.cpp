@@ -7,7 +7,7 @@
 
 #include "tests/convert/module_cases.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 using enum table_kind;
@@ -133,4 +133,4 @@ TEST(module_rewriter, line_that_matches_nothing_is_left_untouched) {
 }
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests

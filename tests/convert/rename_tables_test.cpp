@@ -46,7 +46,7 @@ TEST(rename_tables, entries_follow_their_list_and_number_from_one) {
         for (const auto& [table, names] : pairs) {
             ASSERT_EQ(table->size(), names.size());
             for (std::size_t i = 0; i < names.size(); ++i) {
-                SCOPED_TRACE(::testing::Message() << profile->program << " " << names[i]);
+                SCOPED_TRACE(testing::Message() << profile->program << " " << names[i]);
                 EXPECT_EQ(table->entries()[i].generic_name, names[i]);
                 // No padding: 9 characters up to index 9, 10 from index 10.
                 EXPECT_EQ(table->entries()[i].new_name.size(), i < 9 ? 9u : 10u);

@@ -13,7 +13,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 const std::string demo = std::string(KORVAT_TEST_PROGRAMS_DIR) + "/console_demo";
@@ -47,7 +47,7 @@ bool wait_for_file(const temp_dir& dir, std::string_view name) {
 // The demo run from a shell script that notes the terminal settings before
 // and after it, and its exit status, in files of the working directory. The
 // script then sleeps, so that the pane shows what the demo left behind.
-class console_demo_in_tmux : public ::testing::TestWithParam<const char*> {
+class console_demo_in_tmux : public testing::TestWithParam<const char*> {
 protected:
     void start(bool wait_for_prompt = true) {
         session_.emplace("stty -g > stty.before; sh -c 'echo $$ > demo.pid; exec " + demo +
@@ -172,7 +172,7 @@ TEST_P(console_demo_in_tmux, small_window_shows_a_notice_until_it_is_large_again
     expect_clean_end("0");
 }
 
-INSTANTIATE_TEST_SUITE_P(terminals, console_demo_in_tmux, ::testing::Values("screen-256color", "xterm-256color"),
+INSTANTIATE_TEST_SUITE_P(terminals, console_demo_in_tmux, testing::Values("screen-256color", "xterm-256color"),
                          [](const auto& param_info) {
                              std::string name = param_info.param;
                              return name.substr(0, name.find('-'));
@@ -189,4 +189,4 @@ TEST(console_demo_without_terminal, says_so_on_stderr_and_ends_with_1) {
 }
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -9,7 +9,7 @@
 #include "tests/e2e/converter_dialogue.h"
 #include "tests/e2e/wrapped_program.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -64,7 +64,7 @@ struct refused_start {
     const char* message;
 };
 
-class refused_start_of : public ::testing::TestWithParam<refused_start> {};
+class refused_start_of : public testing::TestWithParam<refused_start> {};
 
 TEST_P(refused_start_of, says_why_and_ends_with_status_1) {
     const refused_start& c = GetParam();
@@ -86,15 +86,15 @@ constexpr const char* no_terminal = "standard input and output must be a termina
 
 INSTANTIATE_TEST_SUITE_P(
     programs, refused_start_of,
-    ::testing::Values(refused_start{"korvat_output_to_a_file", "korvat", "> out", "", no_terminal},
-                      refused_start{"korvat_input_from_a_file", "korvat", "< /dev/null", "", no_terminal},
-                      refused_start{"korvat1_output_to_a_file", "korvat1", "> out", "", no_terminal},
-                      refused_start{"korvat1_input_from_a_file", "korvat1", "< /dev/null", "", no_terminal},
-                      refused_start{"korvat_with_four_descriptors", "korvat", "", "prlimit --nofile=4",
-                                    "pipe2: Too many open files"}),
+    testing::Values(refused_start{"korvat_output_to_a_file", "korvat", "> out", "", no_terminal},
+                    refused_start{"korvat_input_from_a_file", "korvat", "< /dev/null", "", no_terminal},
+                    refused_start{"korvat1_output_to_a_file", "korvat1", "> out", "", no_terminal},
+                    refused_start{"korvat1_input_from_a_file", "korvat1", "< /dev/null", "", no_terminal},
+                    refused_start{"korvat_with_four_descriptors", "korvat", "", "prlimit --nofile=4",
+                                  "pipe2: Too many open files"}),
     [](const auto& test) { return std::string(test.param.name); });
 
-class under_valgrind : public ::testing::TestWithParam<const char*> {};
+class under_valgrind : public testing::TestWithParam<const char*> {};
 
 TEST_P(under_valgrind, whole_run_is_clean) {
     // The sanitizers' runtime and valgrind cannot watch one program together.
@@ -120,7 +120,7 @@ TEST_P(under_valgrind, whole_run_is_clean) {
     EXPECT_TRUE(dir.read_file("ORDERS.BAK") == original);
 }
 
-INSTANTIATE_TEST_SUITE_P(programs, under_valgrind, ::testing::Values("korvat", "korvat1"));
+INSTANTIATE_TEST_SUITE_P(programs, under_valgrind, testing::Values("korvat", "korvat1"));
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -13,7 +13,7 @@
 #include "tests/e2e/converter_dialogue.h"
 #include "tests/e2e/wrapped_program.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,7 +61,7 @@ struct interruption {
     moment when;
 };
 
-class interrupted_korvat : public ::testing::TestWithParam<interruption> {};
+class interrupted_korvat : public testing::TestWithParam<interruption> {};
 
 TEST_P(interrupted_korvat, leaves_the_program_file_whole) {
     const interruption& c = GetParam();
@@ -102,19 +102,19 @@ TEST_P(interrupted_korvat, leaves_the_program_file_whole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(signals, interrupted_korvat,
-                         ::testing::Values(interruption{"term_at_menu_question", SIGTERM, moment::menu_question},
-                                           interruption{"hup_at_menu_question", SIGHUP, moment::menu_question},
-                                           interruption{"kill_at_menu_question", SIGKILL, moment::menu_question},
-                                           interruption{"term_while_copying", SIGTERM, moment::long_conversion},
-                                           interruption{"hup_while_copying", SIGHUP, moment::long_conversion},
-                                           interruption{"kill_while_copying", SIGKILL, moment::long_conversion},
-                                           interruption{"segv_while_copying", SIGSEGV, moment::long_conversion},
-                                           interruption{"abrt_while_copying", SIGABRT, moment::long_conversion}),
-                         [](const ::testing::TestParamInfo<interruption>& param) { return param.param.name; });
+                         testing::Values(interruption{"term_at_menu_question", SIGTERM, moment::menu_question},
+                                         interruption{"hup_at_menu_question", SIGHUP, moment::menu_question},
+                                         interruption{"kill_at_menu_question", SIGKILL, moment::menu_question},
+                                         interruption{"term_while_copying", SIGTERM, moment::long_conversion},
+                                         interruption{"hup_while_copying", SIGHUP, moment::long_conversion},
+                                         interruption{"kill_while_copying", SIGKILL, moment::long_conversion},
+                                         interruption{"segv_while_copying", SIGSEGV, moment::long_conversion},
+                                         interruption{"abrt_while_copying", SIGABRT, moment::long_conversion}),
+                         [](const testing::TestParamInfo<interruption>& param) { return param.param.name; });
 
 // Every signal whose default action ends the program, at the name question:
 // the program ends by that signal and the terminal is as it was.
-class fatal_signal : public ::testing::TestWithParam<int> {};
+class fatal_signal : public testing::TestWithParam<int> {};
 
 TEST_P(fatal_signal, restores_the_terminal_and_ends_by_the_signal) {
     const int number = GetParam();
@@ -134,10 +134,10 @@ TEST_P(fatal_signal, restores_the_terminal_and_ends_by_the_signal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(signals, fatal_signal,
-                         ::testing::Values(SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV,
-                                           SIGUSR2, SIGPIPE, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGSYS,
-                                           SIGPWR, SIGRTMIN, SIGRTMAX),
-                         [](const ::testing::TestParamInfo<int>& param) {
+                         testing::Values(SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV,
+                                         SIGUSR2, SIGPIPE, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGSYS, SIGPWR,
+                                         SIGRTMIN, SIGRTMAX),
+                         [](const testing::TestParamInfo<int>& param) {
                              const int number = param.param;
                              if (number >= SIGRTMIN) return "SIGRT" + std::to_string(number - SIGRTMIN);
                              return std::string("SIG") + sigabbrev_np(number);
@@ -151,7 +151,7 @@ struct crash {
     int signal;
 };
 
-class crashed_program : public ::testing::TestWithParam<crash> {};
+class crashed_program : public testing::TestWithParam<crash> {};
 
 TEST_P(crashed_program, restores_the_terminal_and_ends_by_the_signal) {
     const crash& c = GetParam();
@@ -166,9 +166,9 @@ TEST_P(crashed_program, restores_the_terminal_and_ends_by_the_signal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(crashes, crashed_program,
-                         ::testing::Values(crash{"fault", SIGSEGV}, crash{"overflow", SIGSEGV},
-                                           crash{"terminate", SIGABRT}),
-                         [](const ::testing::TestParamInfo<crash>& param) { return param.param.how; });
+                         testing::Values(crash{"fault", SIGSEGV}, crash{"overflow", SIGSEGV},
+                                         crash{"terminate", SIGABRT}),
+                         [](const testing::TestParamInfo<crash>& param) { return param.param.how; });
 
 // Closing the window: the terminal goes away under the program (the tmux
 // server ends), which gets SIGHUP from the kernel and cannot write to the
@@ -192,4 +192,4 @@ TEST(interrupted_korvat_window, closed_at_the_menu_question) {
 }
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -14,7 +14,7 @@
 #include "tests/e2e/converter_dialogue.h"
 #include "tests/e2e/wrapped_program.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -121,4 +121,4 @@ TEST(korvat_as_a_job, started_in_the_background_waits_for_the_foreground) {
 }
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests

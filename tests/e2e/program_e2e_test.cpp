@@ -10,7 +10,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,7 +29,7 @@ struct conversion_case {
     std::vector<const char*> menu_answers;
 };
 
-class korvat_in_tmux : public ::testing::TestWithParam<conversion_case> {};
+class korvat_in_tmux : public testing::TestWithParam<conversion_case> {};
 
 TEST_P(korvat_in_tmux, converts_a_sample_program) {
     const conversion_case& c = GetParam();
@@ -63,10 +63,10 @@ TEST_P(korvat_in_tmux, converts_a_sample_program) {
 }
 
 INSTANTIATE_TEST_SUITE_P(sample_application, korvat_in_tmux,
-                         ::testing::Values(conversion_case{"ORDERS", "u", {}}, conversion_case{"ORDINQ", "I", {}},
-                                           conversion_case{"ORDREP", "r", {}},
-                                           conversion_case{"ORDMENU", "m", {"P", "p", "m"}},
-                                           conversion_case{"REPMENU", "M", {"P"}}),
+                         testing::Values(conversion_case{"ORDERS", "u", {}}, conversion_case{"ORDINQ", "I", {}},
+                                         conversion_case{"ORDREP", "r", {}},
+                                         conversion_case{"ORDMENU", "m", {"P", "p", "m"}},
+                                         conversion_case{"REPMENU", "M", {"P"}}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(korvat1_in_tmux, converts_an_earlier_program_under_the_cut_name) {
@@ -94,9 +94,9 @@ TEST(korvat1_in_tmux, converts_an_earlier_program_under_the_cut_name) {
 }
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 // The README's first command ends in this script: a converter in a scratch
@@ -107,7 +107,7 @@ struct try_out_case {
     const char* report;  // its Report program
 };
 
-class try_korvat_script : public ::testing::TestWithParam<try_out_case> {};
+class try_korvat_script : public testing::TestWithParam<try_out_case> {};
 
 TEST_P(try_korvat_script, converts_in_a_scratch_copy_of_the_sample) {
     const try_out_case& c = GetParam();
@@ -136,9 +136,9 @@ TEST_P(try_korvat_script, converts_in_a_scratch_copy_of_the_sample) {
 }
 
 INSTANTIATE_TEST_SUITE_P(programs, try_korvat_script,
-                         ::testing::Values(try_out_case{"korvat", "sample", "ORDREP"},
-                                           try_out_case{"korvat1", "earlier", "CUSREP"}),
+                         testing::Values(try_out_case{"korvat", "sample", "ORDREP"},
+                                         try_out_case{"korvat1", "earlier", "CUSREP"}),
                          [](const auto& test) { return std::string(test.param.program); });
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -11,7 +11,7 @@
 #include "tests/e2e/converter_dialogue.h"
 #include "tests/e2e/wrapped_program.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -119,4 +119,4 @@ TEST(screen_during_work, prompt_after_ctrl_c_follows_the_break_text_without_scro
 }
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests

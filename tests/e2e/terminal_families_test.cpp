@@ -19,7 +19,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -221,7 +221,7 @@ const edit_step edit_steps[] = {
     {{backspace}, "ORDERS", 6, false},
 };
 
-class terminal_family : public ::testing::TestWithParam<family_case> {};
+class terminal_family : public testing::TestWithParam<family_case> {};
 
 TEST_P(terminal_family, shows_the_banner_and_edits_the_name_with_its_keys) {
     const family_case& c = GetParam();
@@ -267,8 +267,8 @@ TEST_P(terminal_family, shows_the_banner_and_edits_the_name_with_its_keys) {
     EXPECT_EQ(dir.read_file("ORDERS.PRG"), file_text(source_dir / "tests" / "e2e" / "expected" / "ORDERS.PRG"));
 }
 
-INSTANTIATE_TEST_SUITE_P(families, terminal_family, ::testing::ValuesIn(families),
+INSTANTIATE_TEST_SUITE_P(families, terminal_family, testing::ValuesIn(families),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -14,7 +14,7 @@
 #include "tests/support/pty_session.h"
 #include "tests/support/temp_dir.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -116,4 +116,4 @@ TEST(two_runs, the_second_cannot_convert_a_program_the_first_has_opened) {
 }
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -18,7 +18,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 inline std::string file_text(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -78,4 +78,4 @@ private:
     tmux_session session_;
 };
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -10,7 +10,7 @@
 
 #include "files/odd_byte_scan.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 std::size_t first_odd_byte_one_at_a_time(std::string_view text) {
@@ -50,11 +50,11 @@ TEST(odd_byte_scan, finds_what_a_byte_at_a_time_search_finds_at_every_length_and
             const std::size_t offset = static_cast<std::size_t>(round % 16);
             const std::string around = std::string(offset, '\r') + random_text(random, size) + std::string("\n\0", 2);
             const std::string_view text = std::string_view(around).substr(offset, size);
-            SCOPED_TRACE(::testing::Message() << "size " << size << " round " << round);
+            SCOPED_TRACE(testing::Message() << "size " << size << " round " << round);
             ASSERT_EQ(first_odd_byte(text), first_odd_byte_one_at_a_time(text));
         }
     }
 }
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests

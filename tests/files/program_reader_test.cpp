@@ -11,7 +11,7 @@
 namespace korvat {
 namespace {
 
-using testing::fake_file_system;
+using tests::fake_file_system;
 using lines = std::vector<std::string>;
 
 constexpr std::size_t default_buffer = std::size_t{1} << 20;
@@ -111,7 +111,7 @@ TEST(program_reader, stays_ended_at_1ah_without_reading_on) {
 TEST(program_reader, a_failed_read_ends_the_text_and_is_kept) {
     // The first read gives "AB\r", the second fails.
     fake_file_system files("AB\rCD\r\n");
-    files.fail_call(2, dos_error::path_file_access_error, testing::fs_call::read);
+    files.fail_call(2, dos_error::path_file_access_error, tests::fs_call::read);
     program_reader reader(files, 0, 3);
     std::string line = "old";
     EXPECT_EQ(reader.read_line(line), dos_error::path_file_access_error);  // the LF after the CR was looked for
@@ -120,14 +120,14 @@ TEST(program_reader, a_failed_read_ends_the_text_and_is_kept) {
     EXPECT_EQ(reader.read_error(), dos_error::path_file_access_error);
     EXPECT_EQ(reader.read_line(line), dos_error::input_past_end);
     EXPECT_EQ(line, "AB");
-    EXPECT_EQ(files.calls(testing::fs_call::read), 2u);  // no read after the failure
+    EXPECT_EQ(files.calls(tests::fs_call::read), 2u);  // no read after the failure
 }
 
 TEST(program_reader, a_failed_first_read_is_seen_by_ended_and_read_line) {
     for (bool ask_ended_first : {false, true}) {
         SCOPED_TRACE(ask_ended_first ? "ended() first" : "read_line() first");
         fake_file_system files("A\r\n");
-        files.fail_call(1, dos_error::disk_full, testing::fs_call::read);
+        files.fail_call(1, dos_error::disk_full, tests::fs_call::read);
         program_reader reader(files, 0);
         std::string line = "old";
         if (ask_ended_first) {

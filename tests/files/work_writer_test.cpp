@@ -11,8 +11,8 @@
 namespace korvat {
 namespace {
 
-using testing::fake_file_system;
-using testing::fs_call;
+using tests::fake_file_system;
+using tests::fs_call;
 
 constexpr dos_error ok = dos_error::none;
 

@@ -8,7 +8,7 @@
 #include "tests/support/screen_text.h"
 #include "tests/support/scripted_keys.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 struct trap_case {
@@ -52,4 +52,4 @@ TEST(error_trap, records_at_once_and_shows_a_report_only_when_asked) {
 }
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests

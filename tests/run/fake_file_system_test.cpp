@@ -10,8 +10,8 @@
 namespace korvat {
 namespace {
 
-using testing::fake_file_system;
-using testing::fs_call;
+using tests::fake_file_system;
+using tests::fs_call;
 
 // Four calls: write, read, write, remove. Gives each call's result.
 std::vector<dos_error> run_calls(fake_file_system& files) {

@@ -19,7 +19,7 @@
 #include "tests/support/folder_state.h"
 #include "tests/support/run_fixture.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -184,4 +184,4 @@ TEST(file_safety, no_file_outside_the_conversion_is_touched) {
 }
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -19,7 +19,7 @@
 #include "tests/support/fake_file_system.h"
 #include "tests/support/run_fixture.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 // Reads of a few bytes at a time, so that lines end just inside, at and
@@ -130,7 +130,7 @@ TEST_F(run_test, gives_the_work_file_of_the_line_by_line_loop) {
     for (int round = 0; round < 400; ++round) {
         const std::string program = random_program(random);
         const char type = "UIRM"[round % 4];
-        SCOPED_TRACE(::testing::Message() << "round " << round << " type " << type);
+        SCOPED_TRACE(testing::Message() << "round " << round << " type " << type);
         dir.write_file("ORDERS.PRG", program);
         type_one_conversion(keys, "ORDERS", std::string(1, type));
         auto reads = fake_file_system::passing_to(disk);
@@ -155,7 +155,7 @@ TEST_F(run_test, a_long_program_gives_the_work_file_of_the_line_by_line_loop) {
         program += random() % 2 ? std::string(1, '\0') : "\n";
     }
     for (const char type : {'U', 'I', 'R'}) {
-        SCOPED_TRACE(::testing::Message() << "type " << type);
+        SCOPED_TRACE(testing::Message() << "type " << type);
         dir.write_file("ORDERS.PRG", program);
         type_one_conversion(keys, "ORDERS", std::string(1, type));
         ASSERT_EQ(run(), 0);
@@ -173,8 +173,8 @@ TEST(plain_line_runs, give_the_bytes_and_the_writes_of_the_line_by_line_loop) {
         const std::string program = random_program(random);
         const char type = "UIRM"[round % 4];
         const buffer_sizes sizes{.reader = 1 + random() % 200, .writer = 2 + random() % 120};
-        SCOPED_TRACE(::testing::Message()
-                     << "round " << round << " type " << type << " buffers " << sizes.reader << "/" << sizes.writer);
+        SCOPED_TRACE(testing::Message() << "round " << round << " type " << type << " buffers " << sizes.reader << "/"
+                                        << sizes.writer);
         const fake_file_system by_lines = converted(program, type, "ORDERS", sizes, false);
         const fake_file_system by_runs = converted(program, type, "ORDERS", sizes, true);
         ASSERT_EQ(by_runs.output, by_lines.output);
@@ -196,7 +196,7 @@ TEST(plain_line_runs, end_where_the_first_odd_line_begins) {
                 std::string program = plain;
                 program[at] = odd;
                 if (program == plain || (at == 0 && odd == '\x1a')) continue;  // unchanged, or no text at all
-                SCOPED_TRACE(::testing::Message() << "width " << width << " byte " << int{odd} << " at " << at);
+                SCOPED_TRACE(testing::Message() << "width " << width << " byte " << int{odd} << " at " << at);
                 fake_file_system files(program);
                 program_reader reader(files, 0, 1024);
                 ASSERT_FALSE(reader.ended());
@@ -243,4 +243,4 @@ TEST(plain_line_runs, go_on_to_the_same_end_after_part_of_them_is_taken) {
 }
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests

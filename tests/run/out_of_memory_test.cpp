@@ -19,7 +19,7 @@
 #endif
 #endif
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 // Far more than the limit leaves free, far less than CI can hold on disk.
@@ -38,13 +38,14 @@ std::string convert_under_limit(converter_run& one) {
     if (::setrlimit(RLIMIT_AS, &limit) != 0) return "no limit\n";
     // A key the script does not have fails the run, the screen shown.
     if (one.run() != 0) return "exit status not 0:\n" + dump(one.display);
-    const screen& report = one.at_key(5);  // the key after the type key
+    const std::size_t report_key = one.key_after_type_key();
+    const screen& report = one.at_key(report_key);
     std::string wrong;
     if (text_at(report, 12, 22) != "Conversion of BIG.PRG failed: Out of memory") wrong += dump(report);
     if (text_at(report, 14, 22) != "BIG.PRG is unchanged.") wrong += "row 14: " + text_at(report, 14, 22) + "\n";
     if (text_at(report, 15, 22) != "") wrong += "row 15: " + text_at(report, 15, 22) + "\n";
-    if (text_at(one.at_key(6), 12, 10) != "Are there any more PRG files to convert (Y/N)?: ?")
-        wrong += dump(one.at_key(6));
+    if (text_at(one.at_key(report_key + 1), 12, 10) != "Are there any more PRG files to convert (Y/N)?: ?")
+        wrong += dump(one.at_key(report_key + 1));
     return wrong;
 }
 
@@ -64,4 +65,4 @@ TEST(out_of_memory, a_line_too_long_for_the_memory_fails_the_conversion) {
 }
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests

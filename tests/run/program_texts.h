@@ -7,17 +7,17 @@
 
 #include "tests/support/run_fixture.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 // Compares texts of any size without the quadratic diff of EXPECT_EQ: on
 // a mismatch it tells the sizes and the first byte that differs.
-inline ::testing::AssertionResult same_text(std::string_view got, std::string_view expected) {
-    if (got == expected) return ::testing::AssertionSuccess();
+inline testing::AssertionResult same_text(std::string_view got, std::string_view expected) {
+    if (got == expected) return testing::AssertionSuccess();
     std::size_t at = 0;
     while (at < got.size() && at < expected.size() && got[at] == expected[at]) ++at;
-    return ::testing::AssertionFailure() << "texts of " << got.size() << " and " << expected.size()
-                                         << " bytes differ from byte " << at << ": got \"" << got.substr(at, 40)
-                                         << "\", expected \"" << expected.substr(at, 40) << "\"";
+    return testing::AssertionFailure() << "texts of " << got.size() << " and " << expected.size()
+                                       << " bytes differ from byte " << at << ": got \"" << got.substr(at, 40)
+                                       << "\", expected \"" << expected.substr(at, 40) << "\"";
 }
 
 // Lines that every rule of an Update program leaves or changes, repeated to
@@ -38,4 +38,4 @@ inline sample_program update_program(std::size_t at_least_bytes) {
     return program;
 }
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

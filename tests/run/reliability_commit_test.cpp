@@ -9,7 +9,7 @@
 #include "tests/run/program_texts.h"
 #include "tests/support/fake_file_system.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 // Large enough for several reads and writes through the 1 MB buffers.
@@ -115,7 +115,7 @@ TEST(reliability_commit, every_failing_call_keeps_the_original_and_says_what_hap
             EXPECT_EQ(one.run(files), 0);
             EXPECT_TRUE(files.has_failed());
             // The key after the type key: the failure report, or the next question.
-            check_outcome(one, fault, one.at_key(asked_twice ? 15 : 8), may_commit(fault, n, calls));
+            check_outcome(one, fault, one.at_key(one.key_after_type_key()), may_commit(fault, n, calls));
         }
     }
 }
@@ -131,4 +131,4 @@ TEST(reliability_commit, clean_run_makes_every_kind_of_call) {
 }
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests

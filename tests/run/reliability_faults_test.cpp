@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,15 +12,13 @@
 #include <vector>
 
 #include "tests/run/program_texts.h"
+#include "tests/support/child_process.h"
 #include "tests/support/fake_file_system.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 const sample_program small = update_program(200);
-
-// Where the failure report stands when the key after the type key is taken.
-constexpr std::size_t report_key = 8;
 
 void convert_orders_once(converter_run& one) { type_one_conversion_ending_a_report(one.keys, "ORDERS", "u"); }
 
@@ -108,7 +105,7 @@ TEST(reliability_faults, directory_in_place_of_a_file_to_create) {
 
         EXPECT_EQ(one.run(), 0);
 
-        expect_report(one.at_key(report_key), c.report);
+        expect_report(one.at_key(one.key_after_type_key()), c.report);
         EXPECT_EQ(one.file("ORDERS.PRG"), small.original);
         EXPECT_EQ(one.file(std::string(c.name) + "/KEEP.TXT"), "keep me");
         if (!c.work.empty()) {
@@ -159,7 +156,7 @@ TEST(reliability_faults, file_appearing_under_a_new_name_is_never_replaced) {
 
         EXPECT_EQ(one.run(files), 0);
 
-        expect_report(one.at_key(report_key), c.report);
+        expect_report(one.at_key(one.key_after_type_key()), c.report);
         EXPECT_EQ(one.file(c.intruder), intruder_text);
         EXPECT_EQ(one.file("ORDERS.$$$"), small.converted);
         EXPECT_EQ(one.file("ORDERS.PRG"), c.program_file);
@@ -177,47 +174,30 @@ TEST(reliability_faults, file_size_limit_fails_the_write_and_keeps_the_original)
     const sample_program large = update_program(std::size_t{3} << 20);
     one.dir.write_file("ORDERS.PRG", large.original);
     convert_orders_once(one);
-    int channel[2];
-    ASSERT_EQ(pipe(channel), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(channel[0]);
+    const std::string problems = run_in_child([&one] {
         signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{.rlim_cur = 1 << 20, .rlim_max = 1 << 20};
-        int status = setrlimit(RLIMIT_FSIZE, &limit) == 0 ? 0 : 3;
-        if (status == 0) {
-            try {
-                status = one.run() == 0 ? 0 : 4;
-            } catch (...) {
-                status = 5;
-            }
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no file-size limit\n");
+        try {
+            if (one.run() != 0) return std::string("the run did not end with status 0\n");
+        } catch (...) {
+            return std::string("the run threw\n");
         }
-        const screen& shown = one.at_key(report_key);
+        if (one.keys.snapshots().size() <= one.key_after_type_key()) return std::string("no report was shown\n");
+        const screen& shown = one.at_key(one.key_after_type_key());
         std::string rows;
         for (int row : {12, 14, 15, 16}) rows += text_at(shown, row, 22) + "\n";
-        if (write(channel[1], rows.data(), rows.size()) != static_cast<ssize_t>(rows.size())) status = 6;
-        _exit(status);
-    }
-    close(channel[1]);
-    std::string rows;
-    char buffer[512];
-    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
-        rows.append(buffer, static_cast<std::size_t>(got));
-    close(channel[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-
-    EXPECT_EQ(rows,
-              "Conversion of ORDERS.PRG failed: Disk full\n"
-              "ORDERS.PRG is unchanged.\n"
-              "\n"
-              "Hit any key to continue.\n");
+        const std::string expected =
+            "Conversion of ORDERS.PRG failed: Disk full\n"
+            "ORDERS.PRG is unchanged.\n"
+            "\n"
+            "Hit any key to continue.\n";
+        return rows == expected ? std::string() : "the report read:\n" + rows;
+    });
+    EXPECT_EQ(problems, "");
     EXPECT_TRUE(same_text(one.file("ORDERS.PRG"), large.original));
     EXPECT_EQ(one.dir.listing(), "ORDERS.PRG\n");  // the incomplete work file is gone
 }
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -7,7 +7,7 @@
 
 #include "tests/run/program_texts.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 // The line rules one byte at a time: the reference for byte soups.
@@ -155,4 +155,4 @@ TEST(reliability_input, name_of_high_bytes_finds_its_utf8_file) {
 }
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -7,7 +7,7 @@
 
 #include "tests/support/run_fixture.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 const std::string original = crlf({"PROCEDURE ORDERS", "   do addrec"});
@@ -89,4 +89,4 @@ TEST_F(run_test, normal_commit_shows_completion_and_leaves_no_work_file) {
 }
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests

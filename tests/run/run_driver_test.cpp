@@ -3,7 +3,7 @@
 
 #include "tests/support/run_fixture.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 const std::string plain = crlf({"* a line no rule changes", "? 'hello'"});
@@ -226,4 +226,4 @@ TEST_F(run_test, earlier_release_reports_the_cut_name_when_missing) {
 }
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -3,7 +3,7 @@
 
 #include "tests/support/run_fixture.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 namespace {
 
 TEST_F(run_test, menu_program_asks_about_each_called_program) {
@@ -38,4 +38,4 @@ TEST_F(run_test, menu_program_asks_about_each_called_program) {
 }
 
 }  // namespace
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -3,7 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 std::string run_in_child(const std::function<std::string()>& body) {
     int channel[2];
@@ -28,4 +28,4 @@ std::string run_in_child(const std::function<std::string()>& body) {
     return report;
 }
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

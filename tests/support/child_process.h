@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 // The text the body returned, followed by a line of its own when the child
 // did not end normally (a signal, or an exit status other than 0).
 std::string run_in_child(const std::function<std::string()>& body);
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

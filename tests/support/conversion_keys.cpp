@@ -1,6 +1,6 @@
 #include "tests/support/conversion_keys.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 void type_one_conversion(scripted_keys& keys, std::string_view name, std::string_view type) {
     keys.type_line(name);
@@ -15,4 +15,4 @@ void type_one_conversion_ending_a_report(scripted_keys& keys, std::string_view n
     keys.type_line("n");
 }
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -6,7 +6,7 @@
 
 #include "tests/support/scripted_keys.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 void type_one_conversion(scripted_keys& keys, std::string_view name, std::string_view type);
 
@@ -15,4 +15,4 @@ void type_one_conversion(scripted_keys& keys, std::string_view name, std::string
 // question, which is then asked again.
 void type_one_conversion_ending_a_report(scripted_keys& keys, std::string_view name, std::string_view type);
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

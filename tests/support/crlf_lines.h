@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 // The lines without their CR LF; a last line without one counts as well, an
 // empty text has none. Other CR and LF bytes stay inside the lines.
@@ -21,4 +21,4 @@ inline std::vector<std::string_view> crlf_lines(std::string_view text) {
     return lines;
 }
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 namespace {
 
@@ -128,4 +128,4 @@ dos_error fake_file_system::check_no_case_twin(folder_handle folder, std::string
     return inner_ ? inner_->check_no_case_twin(folder, name) : dos_error::none;
 }
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -20,7 +20,7 @@
 
 #include "files/file_system.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 enum class fs_call {
     open_folder,
@@ -110,4 +110,4 @@ private:
     std::function<std::size_t()> read_limit_;
 };
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 folder_state state_of(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
@@ -20,4 +20,4 @@ folder_state state_of(const std::filesystem::path& folder) {
     return state;
 }
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -7,10 +7,10 @@
 #include <map>
 #include <string>
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 using folder_state = std::map<std::string, std::string>;
 
 folder_state state_of(const std::filesystem::path& folder);
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

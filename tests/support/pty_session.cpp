@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 namespace {
 
@@ -155,4 +155,4 @@ void pty_session::reap(int options) {
     if (result == child_) status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -17,7 +17,7 @@
 
 #include "tests/support/vt_screen.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 class pty_session {
 public:
@@ -64,4 +64,4 @@ private:
     vt_screen screen_;
 };
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -12,7 +12,7 @@
 
 #include "console/key_source.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 // Thrown when the program waits for a key that the script does not have.
 struct keys_exhausted {};
@@ -39,4 +39,4 @@ private:
     std::deque<std::string> keys_;
 };
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

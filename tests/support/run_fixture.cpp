@@ -1,6 +1,6 @@
 #include "tests/support/run_fixture.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 std::string crlf(std::initializer_list<std::string_view> lines) {
     std::string text;
@@ -44,4 +44,8 @@ std::size_t converter_run::first_key_showing(int row, int column, std::string_vi
     return shots.size();
 }
 
-}  // namespace korvat::testing
+std::size_t converter_run::key_after_type_key() const {
+    return first_key_showing(12, 25, "Please enter the program type as follows: ") + 1;
+}
+
+}  // namespace korvat::tests

@@ -21,7 +21,7 @@
 #include "tests/support/scripted_keys.h"
 #include "tests/support/temp_dir.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 inline constexpr date_time fixed_time{.year = 2026, .month = 12, .day = 22, .hour = 9, .minute = 5, .second = 7};
 
@@ -56,6 +56,10 @@ public:
     // The index of the first key taken while the screen showed the text there.
     std::size_t first_key_showing(int row, int column, std::string_view text) const;
 
+    // The index of the key taken after the type key: at the failure report,
+    // or at the question that follows a conversion without one.
+    std::size_t key_after_type_key() const;
+
     // The index of the first key taken while the screen passed the test.
     template <typename Test>
     std::size_t first_key_where(Test test) const {
@@ -74,6 +78,6 @@ public:
     posix_file_system disk;
 };
 
-class run_test : public ::testing::Test, public converter_run {};
+class run_test : public testing::Test, public converter_run {};
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

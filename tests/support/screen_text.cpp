@@ -1,6 +1,6 @@
 #include "tests/support/screen_text.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 std::string text_at(const screen& display, int row, int column) {
     std::string text = display.row_text(row).substr(static_cast<std::size_t>(column - 1));
@@ -18,4 +18,4 @@ std::string dump(const screen& display) {
     return text;
 }
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

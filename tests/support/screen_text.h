@@ -6,7 +6,7 @@
 
 #include "console/screen.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 // The bytes of a row from a column on, with the blanks at the end cut off.
 std::string text_at(const screen& display, int row, int column = 1);
@@ -17,4 +17,4 @@ bool shows_at(const screen& display, int row, int column, std::string_view text)
 // The whole screen as 25 lines, for failure messages.
 std::string dump(const screen& display);
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -1,6 +1,6 @@
 #include "tests/support/scripted_keys.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 void scripted_keys::type(std::string_view text) {
     for (char c : text) keys_.emplace_back(1, c);
@@ -55,4 +55,4 @@ void scripted_keys::discard_keys() {
     ++discards_;
 }
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -14,7 +14,7 @@
 
 #include <vector>
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 inline const std::string key_up = extended_key(scan::up), key_down = extended_key(scan::down),
                          key_left = extended_key(scan::left), key_right = extended_key(scan::right),
@@ -67,4 +67,4 @@ private:
     std::vector<screen> refreshed_;
 };
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

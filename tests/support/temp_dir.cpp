@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 temp_dir::temp_dir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "korvat-test-XXXXXX").string();
@@ -59,4 +59,4 @@ working_directory::~working_directory() {
     std::filesystem::current_path(previous_, ignored);
 }
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 class temp_dir {
 public:
@@ -39,4 +39,4 @@ private:
     std::filesystem::path previous_;
 };
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 namespace {
 
@@ -177,4 +177,4 @@ void tmux_session::resize(int rows, int columns) {
     tmux({"resize-window", "-t", "main", "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

@@ -14,7 +14,7 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 class tmux_session {
 public:
@@ -62,4 +62,4 @@ private:
     std::string socket_;
 };
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

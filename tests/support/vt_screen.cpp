@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 namespace {
 
@@ -240,4 +240,4 @@ void vt_screen::erase(int from_row, int from_column, int to_row, int to_column) 
 
 void vt_screen::note_unhandled(std::string sequence) { unhandled_.push_back(std::move(sequence)); }
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests

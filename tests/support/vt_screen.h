@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace korvat::testing {
+namespace korvat::tests {
 
 class vt_screen {
 public:
@@ -65,4 +65,4 @@ private:
     std::vector<std::string> unhandled_;
 };
 
-}  // namespace korvat::testing
+}  // namespace korvat::tests
