@@ -1,9 +1,9 @@
 // The sample applications as a whole through a Clipper-compatible compiler
 // (Harbour's hbmk2). Converted module by module with the real programs, as
-// the README walks a user through it, each compiles and links into one
-// program; as generated it does not link, since every module defines the
-// same generic procedures. The compiler comes from outside the project:
-// KORVAT_HARBOUR_DIR, or the harbour folder beside the source tree.
+// the guide (doc/guide.md) walks a user through it, each compiles and links
+// into one program; as generated it does not link, since every module
+// defines the same generic procedures. The compiler comes from outside the
+// project: KORVAT_HARBOUR_DIR, or the harbour folder beside the source tree.
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ struct conversion_run {
 struct application_case {
     const char* program;
     const char* folder;                // under examples/
-    std::vector<conversion_run> runs;  // the menus last, as the README says
+    std::vector<conversion_run> runs;  // the menus last, as the guide says
     const char* main_menu;             // the first module given to the linker
     const char* duplicate;             // a generic procedure the modules all define
 };

@@ -120,7 +120,8 @@ TEST_P(under_valgrind, whole_run_is_clean) {
     EXPECT_TRUE(dir.read_file("ORDERS.BAK") == original);
 }
 
-INSTANTIATE_TEST_SUITE_P(programs, under_valgrind, ::testing::Values("korvat", "korvat1"));
+INSTANTIATE_TEST_SUITE_P(programs, under_valgrind, ::testing::Values("korvat", "korvat1"),
+                         [](const auto& test) { return std::string(test.param); });
 
 }  // namespace
 }  // namespace korvat::testing
