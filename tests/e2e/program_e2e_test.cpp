@@ -93,7 +93,7 @@ TEST(korvat1_in_tmux, converts_an_earlier_program_under_the_cut_name) {
     ASSERT_TRUE(answer_more_files(term, "n"));
     EXPECT_EQ(run.wait_for_end(), 0) << term.screen_text();
 
-    EXPECT_EQ(dir.listing(), "CUSINQ.PRG\nCUSMNU.PRG\nCUSREP.PRG\nCUSTOM.BAK\nCUSTOM.PRG\n");
+    EXPECT_EQ(dir.listing(), "CUSINQ.PRG\nCUSMNU.PRG\nCUSREP.PRG\nCUSTOM.BAK\nCUSTOM.PRG\nMAKEDATA.PRG\n");
     EXPECT_EQ(dir.read_file("CUSTOM.BAK"), file_text(source_dir / "examples" / "earlier" / "CUSTOM.PRG"));
     EXPECT_EQ(dir.read_file("CUSTOM.PRG"), file_text(source_dir / "tests" / "e2e" / "expected" / "CUSTOM.PRG"));
 }
