@@ -97,7 +97,8 @@ void work_writer_alone(benchmark::State& state) {
         file_handle handle = 0;
         file_id id;
         state.PauseTiming();
-        (void)files.remove(folder, part, std::nullopt);  // the work file is only ever made new; none there the first time
+        (void)files.remove(folder, part,
+                           std::nullopt);  // the work file is only ever made new; none there the first time
         state.ResumeTiming();
         check(!failed(files.open_for_writing(folder, part, handle, id)), state, "open failed");
         work_writer writer(files, handle, static_cast<std::size_t>(state.range(0)));

@@ -72,8 +72,8 @@ dos_error creation_error(int folder, int number) {
 // through a link: the file written is always one this call made.
 dos_error create_file(int folder, const folder_entry& where, file_handle& handle, file_id& id) {
     if (!where.entry.empty()) return dos_error::file_already_exists;
-    const int fd = ::openat(folder, where.wanted.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd =
+        ::openat(folder, where.wanted.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) return creation_error(folder, errno);
     unique_fd file(fd);
     struct stat status {};

@@ -29,7 +29,8 @@ void work_files::note_conversion_failure(dos_error failure) {
 
 bool work_files::is_open_name(std::string_view name) const {
     std::string upper = upper_cased(name);
-    return (program_handle_ && upper == upper_cased(program_part_)) || (work_handle_ && upper == upper_cased(work_name_));
+    return (program_handle_ && upper == upper_cased(program_part_)) ||
+           (work_handle_ && upper == upper_cased(work_name_));
 }
 
 // The part of the stem before its first "." followed by the extension.

@@ -90,8 +90,8 @@ private:
     error_trap& trap_;
     run_state& state_;
     std::optional<folder_handle> folder_;
-    std::string directory_;     // the drive and directory part as typed, separator included
-    std::string program_part_;  // the program file's name inside the folder, as typed
+    std::string directory_;      // the drive and directory part as typed, separator included
+    std::string program_part_;   // the program file's name inside the folder, as typed
     bool folder_moved_ = false;  // the typed directory no longer leads to the folder
     std::optional<file_handle> program_handle_;
     std::optional<file_handle> work_handle_;
@@ -99,8 +99,8 @@ private:
     std::optional<work_writer> writer_;
     std::string program_disk_name_;  // the program file as spelt on disk
     file_id program_id_;
-    std::string work_name_;  // the work file's name inside the folder
-    std::optional<file_id> work_id_;  // while the work file this conversion made may be there
+    std::string work_name_;                         // the work file's name inside the folder
+    std::optional<file_id> work_id_;                // while the work file this conversion made may be there
     dos_error stale_work_error_ = dos_error::none;  // what the deletion of a stale work file gave
     dos_error conversion_failure_ = dos_error::none;
 };

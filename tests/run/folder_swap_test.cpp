@@ -79,27 +79,34 @@ const folder_state others = {{"other", "<dir>"},
                              {"foreign.txt", foreign_text}};
 
 const std::vector<swap_case> cases = {
-    {"the folder renamed and another put in its place at the type question", fs_call::remove, swap_folders,
+    {"the folder renamed and another put in its place at the type question",
+     fs_call::remove,
+     swap_folders,
      with(other_untouched_in_app, {{"appA", "<dir>"},
                                    {"appA/ORDERS.PRG", converted},
                                    {"appA/ORDERS.BAK", original},
                                    {"foreign.txt", foreign_text}}),
      {}},
-    {"the folder renamed and another put in its place just before the commit", fs_call::check_file, swap_folders,
+    {"the folder renamed and another put in its place just before the commit",
+     fs_call::check_file,
+     swap_folders,
      with(other_untouched_in_app, {{"appA", "<dir>"},
                                    {"appA/ORDERS.PRG", converted},
                                    {"appA/ORDERS.BAK", original},
                                    {"foreign.txt", foreign_text}}),
      {}},
-    {"a symbolic link to the folder re-pointed at the type question", fs_call::remove,
+    {"a symbolic link to the folder re-pointed at the type question",
+     fs_call::remove,
      [](const fs::path& root) {
          fs::remove(root / "link");
          fs::create_directory_symlink("other", root / "link");
      },
-     with(others, {{"app", "<dir>"}, {"app/ORDERS.PRG", converted}, {"app/ORDERS.BAK", original}, {"link", "-> other"}}),
+     with(others,
+          {{"app", "<dir>"}, {"app/ORDERS.PRG", converted}, {"app/ORDERS.BAK", original}, {"link", "-> other"}}),
      {},
      "link/ORDERS"},
-    {"the program file replaced, as an editor saves, before the commit", fs_call::check_file,
+    {"the program file replaced, as an editor saves, before the commit",
+     fs_call::check_file,
      [](const fs::path& root) {
          write(root / "app" / "ORDERS.new", edited);
          fs::rename(root / "app" / "ORDERS.new", root / "app" / "ORDERS.PRG");
@@ -107,12 +114,14 @@ const std::vector<swap_case> cases = {
      with(others, {{"app", "<dir>"}, {"app/ORDERS.PRG", edited}, {"app/ORDERS.$$$", converted}}),
      {"Conversion of APP/ORDERS.PRG failed: File changed", "Another program replaced or removed APP/ORDERS.PRG.",
       "The converted text is in APP/ORDERS.$$$."}},
-    {"the work file replaced by a link to a file elsewhere before the commit", fs_call::check_file,
+    {"the work file replaced by a link to a file elsewhere before the commit",
+     fs_call::check_file,
      replace_work_file_by_link,
      with(others, {{"app", "<dir>"}, {"app/ORDERS.PRG", original}, {"app/ORDERS.$$$", "-> foreign.txt"}}),
      {"Conversion of APP/ORDERS.PRG failed: File changed", "Another program replaced or removed APP/ORDERS.$$$.",
       "APP/ORDERS.PRG is unchanged."}},
-    {"the work file replaced by another file before the commit", fs_call::check_file,
+    {"the work file replaced by another file before the commit",
+     fs_call::check_file,
      [](const fs::path& root) {
          fs::remove(root / "app" / "ORDERS.$$$");
          write(root / "app" / "ORDERS.$$$", foreign_text);
@@ -120,7 +129,8 @@ const std::vector<swap_case> cases = {
      with(others, {{"app", "<dir>"}, {"app/ORDERS.PRG", original}, {"app/ORDERS.$$$", foreign_text}}),
      {"Conversion of APP/ORDERS.PRG failed: File changed", "Another program replaced or removed APP/ORDERS.$$$.",
       "APP/ORDERS.PRG is unchanged."}},
-    {"the work file replaced by a folder before the commit", fs_call::check_file,
+    {"the work file replaced by a folder before the commit",
+     fs_call::check_file,
      [](const fs::path& root) {
          fs::remove(root / "app" / "ORDERS.$$$");
          fs::create_directory(root / "app" / "ORDERS.$$$");
@@ -128,18 +138,22 @@ const std::vector<swap_case> cases = {
      with(others, {{"app", "<dir>"}, {"app/ORDERS.PRG", original}, {"app/ORDERS.$$$", "<dir>"}}),
      {"Conversion of APP/ORDERS.PRG failed: File changed", "Another program replaced or removed APP/ORDERS.$$$.",
       "APP/ORDERS.PRG is unchanged."}},
-    {"the work file deleted before the commit", fs_call::check_file,
+    {"the work file deleted before the commit",
+     fs_call::check_file,
      [](const fs::path& root) { fs::remove(root / "app" / "ORDERS.$$$"); },
      with(others, {{"app", "<dir>"}, {"app/ORDERS.PRG", original}}),
      {"Conversion of APP/ORDERS.PRG failed: File changed", "Another program replaced or removed APP/ORDERS.$$$.",
       "APP/ORDERS.PRG is unchanged."}},
-    {"the work file replaced by a link between the renames", fs_call::rename, replace_work_file_by_link,
+    {"the work file replaced by a link between the renames",
+     fs_call::rename,
+     replace_work_file_by_link,
      with(others, {{"app", "<dir>"}, {"app/ORDERS.BAK", original}, {"app/ORDERS.$$$", "-> foreign.txt"}}),
      {"Conversion of APP/ORDERS.PRG failed: File changed", "Another program replaced or removed APP/ORDERS.$$$.",
       "The original text is in APP/ORDERS.BAK."},
      "app/ORDERS",
      2},
-    {"the converted program replaced right after the renames", fs_call::sync_directory,
+    {"the converted program replaced right after the renames",
+     fs_call::sync_directory,
      [](const fs::path& root) {
          fs::remove(root / "app" / "ORDERS.PRG");
          write(root / "app" / "ORDERS.PRG", foreign_text);
@@ -147,7 +161,8 @@ const std::vector<swap_case> cases = {
      with(others, {{"app", "<dir>"}, {"app/ORDERS.PRG", foreign_text}, {"app/ORDERS.BAK", original}}),
      {"Conversion of APP/ORDERS.PRG failed: File changed", "Another program replaced or removed APP/ORDERS.PRG.",
       "The original text is in APP/ORDERS.BAK."}},
-    {"the folder swapped and its work file deleted before the commit", fs_call::check_file,
+    {"the folder swapped and its work file deleted before the commit",
+     fs_call::check_file,
      [](const fs::path& root) {
          swap_folders(root);
          fs::remove(root / "appA" / "ORDERS.$$$");
