@@ -148,6 +148,8 @@ std::string decode_letter(bool ss3, const std::vector<int>& n, unsigned char fin
 // its keys would do (ECMA-48's DCH, IRM, ED and the like) instead of the
 // PC-style forms; Shift with a key gives the key alone, as on DOS. Ctrl-Del,
 // CSI M, shares its bytes with a mouse report and is told by the timeout.
+// CSI L is Insert, as the SCO-style consoles send it (FreeBSD's cons25,
+// PuTTY's SCO mode), rather than st's Ctrl-Insert, a key without a use here.
 struct editing_function {
     std::string_view parameters;
     unsigned char final_byte;
@@ -160,7 +162,7 @@ constexpr std::array<editing_function, 8> st_editing_functions = {{
     {"2", 'K', scan::del},         // Shift-Delete (EL 2)
     {"4", 'h', scan::ins},         // Insert (IRM set)
     {"4", 'l', scan::ins},         // Shift-Insert (IRM reset)
-    {"", 'L', scan::ctrl_ins},     // Ctrl-Insert (IL)
+    {"", 'L', scan::ins},          // Insert of the SCO consoles; st's Ctrl-Insert (IL)
     {"", 'J', scan::ctrl_end},     // Ctrl-End (ED)
     {"", 'K', scan::end},          // Shift-End (EL)
     {"2", 'J', scan::home},        // Shift-Home (ED 2)

@@ -10,9 +10,10 @@
 // parameter (CSI 1;5D, CSI 3;5~, the bare CSI 5D and CSI >1;5D forms),
 // rxvt's modified finals ($ Shift, ^ Ctrl, @ Ctrl+Shift), the Linux console's
 // CSI [ A..E, st's editing functions outside keypad application mode
-// (CSI P Delete, CSI 4 h Insert, CSI J Ctrl-End, ...), the SS3 forms, and the
-// keypad's keys in application mode (SS3 M Enter, SS3 p..y the digits); ESC x
-// as Alt+x; UTF-8 characters as their code page 437 byte.
+// (CSI P Delete, CSI 4 h Insert, CSI J Ctrl-End, ...), the SCO-style
+// consoles' CSI L Insert (st's Ctrl-Insert, which gives way), the SS3 forms,
+// and the keypad's keys in application mode (SS3 M Enter, SS3 p..y the
+// digits); ESC x as Alt+x; UTF-8 characters as their code page 437 byte.
 //
 // The program never switches the keypad into application mode: every form
 // a terminal sends in either mode is read, and so nothing is left to undo

@@ -126,12 +126,17 @@ const sequence_case sequences[] = {
     {"st", "Ctrl-Left", csi("1;5D"), extended_key(115)},  {"st", "Ctrl-Right", csi("1;5C"), extended_key(116)},
     {"st", "Ctrl-End", csi("J"), extended_key(117)},      {"st", "Ctrl-End app", csi("1;5F"), extended_key(117)},
     {"st", "Ctrl-Home, as Home", csi("H"), extended_key(71)},
-    {"st", "Ctrl-Insert", csi("L"), extended_key(146)},   {"st", "Ctrl-Insert app", csi("2;5~"), extended_key(146)},
+    {"st", "Ctrl-Insert app", csi("2;5~"), extended_key(146)},
     {"st", "Shift-Delete", csi("2K"), extended_key(83)},  {"st", "Shift-Insert", csi("4l"), extended_key(82)},
     {"st", "Shift-Home", csi("2J"), extended_key(71)},    {"st", "Shift-End", csi("K"), extended_key(79)},
     {"st", "Alt+x", "\x1bx", extended_key(45)},           {"st", "Enter", "\r", "\r"},
     {"st", "Backspace", "\x7f", "\b"},                    {"st", "Tab", "\t", "\t"},
     {"st", "Shift-Tab", csi("Z"), extended_key(15)},      {"st", "Ctrl-C", "\x03", "\x03"},
+
+    // The SCO-style consoles (cons25, putty-sco), where st's Ctrl-Insert
+    // gives way to their Insert.
+    {"sco", "Insert", csi("L"), extended_key(82)},        {"sco", "Home", csi("H"), extended_key(71)},
+    {"sco", "End", csi("F"), extended_key(79)},
 
     // The keypad of a terminal left in keypad application mode.
     {"keypad", "Enter", ss3("M"), "\r"},                  {"keypad", "0", ss3("p"), "0"},
