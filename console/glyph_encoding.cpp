@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 
@@ -40,7 +41,8 @@ std::optional<char> line_drawing_letter(unsigned char cell) {
     return std::nullopt;
 }
 
-const auto no_converter = reinterpret_cast<iconv_t>(-1);  // what iconv_open gives on failure
+// iconv_open gives (iconv_t) -1 for a charset it does not know.
+bool opened(iconv_t converter) { return reinterpret_cast<std::intptr_t>(converter) != -1; }
 
 bool names_utf8(std::string_view charset) {
     std::string name = upper_cased(charset);
@@ -72,7 +74,7 @@ std::optional<char> one_byte_in(iconv_t to_charset, std::string_view utf8) {
 // other than UTF-8.
 char charset_byte(iconv_t to_charset, unsigned char cell) {
     if (cell >= 0x20 && cell < 0x7F) return static_cast<char>(cell);
-    if (to_charset != no_converter)
+    if (opened(to_charset))
         if (auto byte = one_byte_in(to_charset, cp437_glyph(cell))) return *byte;
     // Byte 0 and the no-break space of 0xFF are blanks to the eye.
     const char32_t shown = cp437_code_point(cell);
@@ -136,7 +138,7 @@ glyph_encoding glyph_encoding::for_charset(std::string_view charset) {
         g.line_drawing = letter.has_value();
         g.bytes[0] = letter ? *letter : charset_byte(to_charset, cell);
     }
-    if (to_charset != no_converter) iconv_close(to_charset);
+    if (opened(to_charset)) iconv_close(to_charset);
     return encoding;
 }
 

@@ -32,9 +32,9 @@ std::string start_sequence() {
 
 // For the exits that skip the destructor, and before a stop: below the
 // 80x25 area, whatever the screen showed, with the cursor back, and ASCII
-// in force where a frame cut short may have left the line-drawing set (not
-// sent to a UTF-8 terminal, which is never switched). Joined when the
-// program is compiled, since a signal handler may not build a string.
+// in force where a frame cut short may have left the line-drawing set: the
+// last part, left off for a UTF-8 terminal, which is never switched. Joined
+// when the program is compiled, since a signal handler may not build a string.
 constexpr std::array<std::string_view, 7> emergency_parts = {
     sequence::normal_colours, sequence::cursor_to_row_25,          sequence::next_line, sequence::default_cursor_shape,
     sequence::show_cursor,    sequence::restore_meta_sends_escape, sequence::ascii_set,
