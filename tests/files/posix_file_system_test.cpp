@@ -81,7 +81,8 @@ protected:
         });
     }
     dos_error sync_directory(std::string_view name) {
-        return in_folder_of(name, [&](folder_handle folder, const std::string&) { return files.sync_directory(folder); });
+        return in_folder_of(name,
+                            [&](folder_handle folder, const std::string&) { return files.sync_directory(folder); });
     }
 
     // The identity of the entry a name of the working folder finds, as a
@@ -340,6 +341,7 @@ TEST_F(posix_files, handles_not_open_for_the_call_fail) {
     char byte = 0;
     std::size_t got = 0;
     EXPECT_EQ(files.read(handle, std::span<char>(&byte, 1), got), dos_error::bad_file_number);
+    EXPECT_EQ(files.sync(handle), dos_error::bad_file_number);  // the call reaches the kernel
     EXPECT_EQ(files.close(handle), dos_error::bad_file_number);
 }
 
@@ -362,10 +364,10 @@ TEST_F(posix_files, calls_reach_the_folder_that_was_opened) {
     EXPECT_EQ(files.rename(folder, "ORDERS.$$$", "ORDERS.NEW", id), ok);
     EXPECT_EQ(files.remove(folder, "ORDERS.PRG", std::nullopt), ok);
     files.close_folder(folder);
-    EXPECT_EQ(state_of(dir.path()), (folder_state{{"app", "<dir>"},
-                                                  {"app/ORDERS.PRG", "other/ORDERS.PRG"},
-                                                  {"moved", "<dir>"},
-                                                  {"moved/ORDERS.NEW", ""}}));
+    EXPECT_EQ(
+        state_of(dir.path()),
+        (folder_state{
+            {"app", "<dir>"}, {"app/ORDERS.PRG", "other/ORDERS.PRG"}, {"moved", "<dir>"}, {"moved/ORDERS.NEW", ""}}));
 }
 
 // A call given a file's identity acts only on that file: another file, a
@@ -400,8 +402,8 @@ TEST_F(posix_files, a_file_replaced_under_its_name_is_left_alone) {
         EXPECT_EQ(files.check_file(folder, part, id), ok);
         c.replace(case_dir / "WORK.$$$");
         EXPECT_EQ(files.check_file(folder, part, id), dos_error::file_changed);
-        EXPECT_EQ(files.rename(folder, part, "ORDERS.PRG", id), c.after ? dos_error::file_changed
-                                                                          : dos_error::file_not_found);
+        EXPECT_EQ(files.rename(folder, part, "ORDERS.PRG", id),
+                  c.after ? dos_error::file_changed : dos_error::file_not_found);
         EXPECT_EQ(files.remove(folder, part, id), dos_error::file_changed);
         folder_state expected;
         if (c.after) expected["WORK.$$$"] = c.after;
@@ -431,7 +433,8 @@ TEST_F(posix_files, no_room_for_an_entry_and_a_forbidden_rename_have_their_numbe
         dos_error error = dos_error::none;
         for (int n = 0; n < 4 && !failed(error); ++n)
             error = disk.open_for_writing(folder, "F" + std::to_string(n) + ".$$$", handle, id);
-        if (error != dos_error::too_many_files) told += "inodes used up gave " + std::to_string(static_cast<int>(error)) + "\n";
+        if (error != dos_error::too_many_files)
+            told += "inodes used up gave " + std::to_string(static_cast<int>(error)) + "\n";
         disk.close_folder(folder);
         return told;
     });
