@@ -1,8 +1,9 @@
-# Installation of the manual pages and the Debian package.
+# Installation of the manual page, the copyright file, the changelog and the
+# Debian package.
 #
 # Included from the top CMakeLists.txt after the programs are defined. The
 # programs install themselves into bin/ (apps/*/CMakeLists.txt); this adds
-# their manual pages and describes the package that `cpack -G DEB` builds:
+# their documents and describes the package that `cpack -G DEB` builds:
 #
 #   cpack -G DEB --config <build>/CPackConfig.cmake
 #
@@ -10,37 +11,59 @@
 
 include(GNUInstallDirs)
 
-# Debian ships manual pages compressed; -n keeps the name and time stamp out
-# of the archive so that two builds of the same page give the same bytes.
+set(korvat_maintainer "KORVAT maintainers <korvat@example.org>")
+
+# Debian ships manual pages and changelogs compressed; -n keeps the name and
+# time stamp out of the archive so that two builds give the same bytes.
 find_program(KORVAT_GZIP gzip REQUIRED)
-set(korvat_manual_pages korvat.1 korvat1.1)
-set(korvat_compressed_pages)
-foreach(page IN LISTS korvat_manual_pages)
-  set(source ${PROJECT_SOURCE_DIR}/man/${page})
-  set(compressed ${PROJECT_BINARY_DIR}/man/${page}.gz)
-  add_custom_command(OUTPUT ${compressed}
-    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${PROJECT_BINARY_DIR}/man/${page}
-    COMMAND ${KORVAT_GZIP} -9 -n -f ${PROJECT_BINARY_DIR}/man/${page}
-    DEPENDS ${source}
-    COMMENT "Compressing manual page ${page}"
-    VERBATIM)
-  list(APPEND korvat_compressed_pages ${compressed})
-endforeach()
-add_custom_target(korvat_manual_pages ALL DEPENDS ${korvat_compressed_pages})
-install(FILES ${korvat_compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(korvat_man_dir ${PROJECT_BINARY_DIR}/man)
+set(korvat_doc_dir ${PROJECT_BINARY_DIR}/doc)
+
+# One page serves both programs: korvat1.1.gz is a link to korvat.1.gz.
+add_custom_command(OUTPUT ${korvat_man_dir}/korvat.1.gz ${korvat_man_dir}/korvat1.1.gz
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/man/korvat.1 ${korvat_man_dir}/korvat.1
+  COMMAND ${KORVAT_GZIP} -9 -n -f ${korvat_man_dir}/korvat.1
+  COMMAND ${CMAKE_COMMAND} -E create_symlink korvat.1.gz ${korvat_man_dir}/korvat1.1.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/man/korvat.1
+  COMMENT "Compressing the manual page"
+  VERBATIM)
+
+# The licence in Debian's machine-readable copyright format, and the
+# project's changelog in Debian's changelog format.
+add_custom_command(OUTPUT ${korvat_doc_dir}/copyright
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/LICENSE -DOUTPUT=${korvat_doc_dir}/copyright
+    -DPACKAGE=${PROJECT_NAME} -DMAINTAINER=${korvat_maintainer}
+    -P ${PROJECT_SOURCE_DIR}/cmake/debian-copyright.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/cmake/debian-copyright.cmake
+  COMMENT "Writing the copyright file"
+  VERBATIM)
+add_custom_command(OUTPUT ${korvat_doc_dir}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/CHANGELOG.md -DOUTPUT=${korvat_doc_dir}/changelog
+    -DPACKAGE=${PROJECT_NAME} -DMAINTAINER=${korvat_maintainer}
+    -P ${PROJECT_SOURCE_DIR}/cmake/debian-changelog.cmake
+  COMMAND ${KORVAT_GZIP} -9 -n -f ${korvat_doc_dir}/changelog
+  DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/cmake/debian-changelog.cmake
+  COMMENT "Writing the changelog"
+  VERBATIM)
+
+add_custom_target(korvat_documents ALL DEPENDS ${korvat_man_dir}/korvat.1.gz ${korvat_man_dir}/korvat1.1.gz
+  ${korvat_doc_dir}/copyright ${korvat_doc_dir}/changelog.gz)
+# The link is installed as a link.
+install(FILES ${korvat_man_dir}/korvat.1.gz ${korvat_man_dir}/korvat1.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${korvat_doc_dir}/copyright ${korvat_doc_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korvat)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "KORVAT project")
-set(CPACK_PACKAGE_CONTACT "KORVAT maintainers <korvat@example.org>")
+set(CPACK_PACKAGE_CONTACT ${korvat_maintainer})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "convert Genifer-generated dBase programs for the Clipper compiler")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The build carries debug information; the package does not need it.
 set(CPACK_STRIP_FILES ON)
 
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "KORVAT maintainers <korvat@example.org>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${korvat_maintainer})
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The extended description; CPack puts the summary above it and indents it

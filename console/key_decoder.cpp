@@ -14,6 +14,7 @@ namespace {
 
 constexpr unsigned char escape = 0x1B;
 constexpr std::size_t longest_parameters = 16;
+constexpr int x10_report_bytes = 3;  // after CSI M
 
 // The extended keys with their scan codes alone and with Shift, Ctrl, Alt.
 struct key_codes {
@@ -143,8 +144,55 @@ std::string decode_letter(bool ss3, const std::vector<int>& n, unsigned char fin
     return key ? with_modifier(*key, modifier) : std::string{};
 }
 
+// st, outside keypad application mode, sends the VT editing functions that
+// its keys would do (ECMA-48's DCH, IRM, ED and the like) instead of the
+// PC-style forms; Shift with a key gives the key alone, as on DOS. Ctrl-Del,
+// CSI M, shares its bytes with a mouse report and is told by the timeout.
+// CSI L is Insert, as the SCO-style consoles send it (FreeBSD's cons25,
+// PuTTY's SCO mode), rather than st's Ctrl-Insert, a key without a use here.
+struct editing_function {
+    std::string_view parameters;
+    unsigned char final_byte;
+    unsigned char scan_code;
+};
+// Laid out by hand, as a table.
+// clang-format off
+constexpr std::array<editing_function, 8> st_editing_functions = {{
+    {"", 'P', scan::del},          // Delete (DCH)
+    {"2", 'K', scan::del},         // Shift-Delete (EL 2)
+    {"4", 'h', scan::ins},         // Insert (IRM set)
+    {"4", 'l', scan::ins},         // Shift-Insert (IRM reset)
+    {"", 'L', scan::ins},          // Insert of the SCO consoles; st's Ctrl-Insert (IL)
+    {"", 'J', scan::ctrl_end},     // Ctrl-End (ED)
+    {"", 'K', scan::end},          // Shift-End (EL)
+    {"2", 'J', scan::home},        // Shift-Home (ED 2)
+}};
+// clang-format on
+
+std::optional<unsigned char> st_editing_key(std::string_view parameters, unsigned char final_byte) {
+    for (const auto& f : st_editing_functions)
+        if (f.parameters == parameters && f.final_byte == final_byte) return f.scan_code;
+    return std::nullopt;
+}
+
+// The keypad in application mode, where a terminal was left in it: SS3 M is
+// its Enter, SS3 j to y and SS3 X its operators, point and digits.
+std::string application_keypad_key(unsigned char final_byte) {
+    if (final_byte == 'M') return "\r";
+    if (final_byte == 'X') return "=";
+    if (final_byte >= 'j' && final_byte <= 'y')
+        return std::string(1, static_cast<char>("*+,-./0123456789"[final_byte - 'j']));
+    return {};
+}
+
 // A finished CSI (or SS3) sequence: its key, or the empty text to drop it.
 std::string decode_sequence(bool ss3, std::string_view parameters, unsigned char final_byte) {
+    if (!ss3) {
+        if (auto code = st_editing_key(parameters, final_byte)) return extended_key(*code);
+    } else if (parameters.empty()) {
+        std::string key = application_keypad_key(final_byte);
+        if (!key.empty()) return key;
+    }
     // xterm's modifyCursorKeys=3 marks its sequences with '>'; other private
     // markers belong to replies and mouse reports, which are no keys.
     if (!parameters.empty() && parameters.front() >= '<') {
@@ -261,7 +309,7 @@ void key_decoder::finish_sequence(unsigned char final_byte) {
     if (too_long) return;
     if (current == state::csi && final_byte == 'M' && parameters.empty()) {
         state_ = state::mouse;  // X10: button, column and row follow as bytes
-        mouse_bytes_left_ = 3;
+        mouse_bytes_left_ = x10_report_bytes;
         return;
     }
     if (current == state::csi_bracket) {
@@ -353,6 +401,8 @@ void key_decoder::end_empty_string() {
 void key_decoder::timeout() {
     state current = state_;
     bool bare = parameters_.empty();
+    // A mouse report comes in one piece: CSI M alone is st's Ctrl-Del.
+    if (current == state::mouse && mouse_bytes_left_ == x10_report_bytes) emit(extended_key(scan::ctrl_del));
     if (current == state::string && string_empty_) end_empty_string();
     to_ground();
     if (current == state::escape) emit("\x1b");

@@ -4,11 +4,20 @@
 // machine: it is fed bytes and told when the escape timeout has passed; it
 // never reads the terminal or a clock itself.
 //
-// Understood: the cursor, editing and function keys of xterm, tmux/screen,
-// the Linux console and rxvt, with xterm's modifier parameter (CSI 1;5D,
-// CSI 3;5~, the bare CSI 5D and CSI >1;5D forms), rxvt's modified finals
-// ($ Shift, ^ Ctrl, @ Ctrl+Shift), the Linux console's CSI [ A..E and the SS3
-// forms; ESC x as Alt+x; UTF-8 characters as their code page 437 byte.
+// Understood: the cursor, editing and function keys of xterm (and of the
+// terminals that send as it does: VTE's, kitty, alacritty, mlterm),
+// tmux/screen, the Linux console, rxvt and st, with xterm's modifier
+// parameter (CSI 1;5D, CSI 3;5~, the bare CSI 5D and CSI >1;5D forms),
+// rxvt's modified finals ($ Shift, ^ Ctrl, @ Ctrl+Shift), the Linux console's
+// CSI [ A..E, st's editing functions outside keypad application mode
+// (CSI P Delete, CSI 4 h Insert, CSI J Ctrl-End, ...), the SCO-style
+// consoles' CSI L Insert (st's Ctrl-Insert, which gives way), the SS3 forms,
+// and the keypad's keys in application mode (SS3 M Enter, SS3 p..y the
+// digits); ESC x as Alt+x; UTF-8 characters as their code page 437 byte.
+//
+// The program never switches the keypad into application mode: every form
+// a terminal sends in either mode is read, and so nothing is left to undo
+// when the program ends in a way that skips its clean-up.
 //
 // Decisions where the terminal gives no answer:
 // - A lone ESC stays pending until timeout(), then it is Esc (27). ESC ESC is
@@ -19,7 +28,8 @@
 //   byte that has no Alt code; neither is ever typed as text. A control byte
 //   or ESC inside a sequence ends it and is decoded as a key of its own.
 // - Sequences that are no keys at all are dropped whole as well: X10 mouse
-//   reports (CSI M and three bytes), SGR mouse reports and other replies
+//   reports (CSI M and three bytes; CSI M alone until the timeout is st's
+//   Ctrl-Del), SGR mouse reports and other replies
 //   with a private marker, the strings of OSC (ESC ]), DCS (ESC P), PM
 //   (ESC ^) and APC (ESC _) up to BEL or ESC \, and escape sequences with
 //   intermediate bytes (ESC ( B). A control byte other than BEL ends a

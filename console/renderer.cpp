@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "console/terminal_sequences.h"
-#include "text/cp437.h"
 
 namespace korvat {
 
@@ -34,20 +33,15 @@ bool blank(unsigned char byte) { return byte == ' ' || byte == 0; }
 std::string renderer::frame(const screen& display, terminal_size size) {
     std::string out;
     if (too_small(size)) {
-        if (!showing_notice_ || size.rows != notice_size_.rows || size.columns != notice_size_.columns) {
-            out += sequence::hide_cursor;
-            append_clear_all(out);
-            out += notice(size);
-            cursor_ = cursor_state::hidden;
-            row_ = 0;
-            showing_notice_ = true;
-            notice_size_ = size;
-        }
+        if (!showing_notice_ || size.rows != notice_size_.rows || size.columns != notice_size_.columns)
+            draw_notice(size, out);
         full_ = true;
     } else {
         showing_notice_ = false;
         if (full_) {
             append_clear_all(out);
+            // Whatever set an earlier program left in force.
+            if (!encoding_.utf8()) out += sequence::ascii_set;
             drawn_.fill(' ');
             row_ = 1;
             column_ = 1;
@@ -63,6 +57,21 @@ std::string renderer::frame(const screen& display, terminal_size size) {
     return out;
 }
 
+void renderer::draw_notice(terminal_size size, std::string& out) {
+    out += sequence::hide_cursor;
+    append_clear_all(out);
+    int row = 1;
+    for (const std::string& line : notice(size)) {
+        if (row > 1) append_cursor_position(row, 1, out);
+        out += line;
+        ++row;
+    }
+    cursor_ = cursor_state::hidden;
+    row_ = 0;
+    showing_notice_ = true;
+    notice_size_ = size;
+}
+
 void renderer::draw_cells(const screen& display, std::string& out) {
     for (int row = 1; row <= screen_rows; ++row) {
         for (int column = 1; column <= screen_columns; ++column) {
@@ -75,13 +84,25 @@ void renderer::draw_cells(const screen& display, std::string& out) {
                 cursor_ = cursor_state::hidden;
             }
             if (row_ != row || column_ != column) move_to(row, column, out);
-            out += cp437_glyph(byte);
+            draw_glyph(byte, out);
             drawn = byte;
             // After column 80 a terminal of exactly 80 columns has a wrap
             // pending and a wider one does not: position again.
             if (++column_ > screen_columns) row_ = 0;
         }
     }
+    // Whatever the terminal shows next, the prompt of a shell included,
+    // finds ASCII in force.
+    if (in_line_drawing_) out += sequence::ascii_set;
+    in_line_drawing_ = false;
+}
+
+void renderer::draw_glyph(unsigned char byte, std::string& out) {
+    if (encoding_.line_drawing(byte) != in_line_drawing_) {
+        in_line_drawing_ = !in_line_drawing_;
+        out += in_line_drawing_ ? sequence::line_drawing_set : sequence::ascii_set;
+    }
+    out += encoding_.bytes(byte);
 }
 
 void renderer::draw_cursor(const screen& display, std::string& out) {
@@ -131,10 +152,29 @@ std::string renderer::leave(const screen& display, prompt_place place) const {
     return out;
 }
 
-std::string renderer::notice(terminal_size size) {
-    std::string text = "Please make the window at least 80 columns wide and 25 rows high";
-    text.resize(std::min(text.size(), static_cast<std::size_t>(std::max(size.columns, 0))));
-    return text;
+std::vector<std::string> renderer::notice(terminal_size size) {
+    const std::string_view text = "Please make the window at least 80 columns wide and 25 rows high";
+    const auto width = static_cast<std::size_t>(std::max(size.columns, 0));
+    std::vector<std::string> rows;
+    if (width == 0) return rows;
+    std::string row;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t word_end = std::min(text.find(' ', at), text.size());
+        std::string_view word = text.substr(at, word_end - at);
+        at = word_end + 1;
+        if (!row.empty() && row.size() + 1 + word.size() <= width) {
+            row += ' ';
+            row += word;
+            continue;
+        }
+        if (!row.empty()) rows.push_back(std::move(row));
+        for (; word.size() > width; word.remove_prefix(width)) rows.emplace_back(word.substr(0, width));
+        row = std::string(word);
+    }
+    if (!row.empty()) rows.push_back(std::move(row));
+    rows.resize(std::min(rows.size(), static_cast<std::size_t>(std::max(size.rows, 0))));
+    return rows;
 }
 
 }  // namespace korvat

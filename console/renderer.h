@@ -1,14 +1,17 @@
 #pragma once
 // Draws the screen model into the top-left 80x25 cells of a terminal. Each
 // frame is the bytes that bring the terminal from the last frame to the
-// model: only the changed cells, the cursor and the new bells. The caller
-// sends a frame with one write(). Nothing here touches the terminal.
+// model: only the changed cells, the cursor and the new bells, the glyphs in
+// the terminal's encoding. The caller sends a frame with one write().
+// Nothing here touches the terminal.
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "console/glyph_encoding.h"
 #include "console/screen.h"
 
 namespace korvat {
@@ -23,11 +26,16 @@ inline bool too_small(terminal_size size) { return size.rows < screen_rows || si
 
 class renderer {
 public:
+    renderer() = default;  // for a UTF-8 terminal
+    explicit renderer(const glyph_encoding& encoding) : encoding_(encoding) {}
+
     // The bytes of the next frame; the empty text when nothing changed. The
     // first frame, and the first after redraw_all() or after the terminal has
     // been too small, clears the terminal and draws every cell. A terminal
-    // smaller than 80x25 gets a one-line notice in place of the screen.
+    // smaller than 80x25 gets a notice in place of the screen.
     std::string frame(const screen& display, terminal_size size);
+
+    const glyph_encoding& encoding() const { return encoding_; }
 
     // The next frame draws everything again (the terminal was resized or
     // its contents are unknown).
@@ -48,16 +56,22 @@ public:
     // visible in the terminal's own shape.
     std::string leave(const screen& display, prompt_place place) const;
 
-    // The notice shown while the terminal is too small, cut to its width.
-    static std::string notice(terminal_size size);
+    // The notice shown while the terminal is too small, as the rows that
+    // show it there: wrapped between words, a word wider than the terminal
+    // broken at its width, and no more rows than the terminal has.
+    static std::vector<std::string> notice(terminal_size size);
 
 private:
     enum class cursor_state : std::uint8_t { unknown, hidden, shown };
 
+    void draw_notice(terminal_size size, std::string& out);
     void draw_cells(const screen& display, std::string& out);
+    void draw_glyph(unsigned char byte, std::string& out);
     void draw_cursor(const screen& display, std::string& out);
     void move_to(int row, int column, std::string& out);
 
+    glyph_encoding encoding_;
+    bool in_line_drawing_ = false;  // the terminal shows the line-drawing set
     std::array<unsigned char, screen_cells> drawn_{};
     bool full_ = true;
     bool showing_notice_ = false;

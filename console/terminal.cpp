@@ -31,11 +31,13 @@ std::string start_sequence() {
 }
 
 // For the exits that skip the destructor, and before a stop: below the
-// 80x25 area, whatever the screen showed, with the cursor back. Joined when
-// the program is compiled, since a signal handler may not build a string.
-constexpr std::array<std::string_view, 6> emergency_parts = {
-    sequence::normal_colours,       sequence::cursor_to_row_25, sequence::next_line,
-    sequence::default_cursor_shape, sequence::show_cursor,      sequence::restore_meta_sends_escape,
+// 80x25 area, whatever the screen showed, with the cursor back, and ASCII
+// in force where a frame cut short may have left the line-drawing set: the
+// last part, left off for a UTF-8 terminal, which is never switched. Joined
+// when the program is compiled, since a signal handler may not build a string.
+constexpr std::array<std::string_view, 7> emergency_parts = {
+    sequence::normal_colours, sequence::cursor_to_row_25,          sequence::next_line, sequence::default_cursor_shape,
+    sequence::show_cursor,    sequence::restore_meta_sends_escape, sequence::ascii_set,
 };
 constexpr std::size_t emergency_size = [] {
     std::size_t size = 0;
@@ -70,6 +72,7 @@ struct saved_terminal {
     termios original{};
     termios raw_settings{};
     volatile sig_atomic_t raw = 0;
+    volatile sig_atomic_t character_sets_switched = 0;  // the terminal is not UTF-8
     volatile sig_atomic_t resized = 0;
     volatile sig_atomic_t continued = 0;
     int wake_pipe[2] = {-1, -1};
@@ -87,7 +90,9 @@ alignas(16) char alternate_stack[64 * 1024];
 void restore_now() {
     if (!saved.raw) return;
     saved.raw = 0;
-    ssize_t ignored = write(output, emergency_sequence.data(), emergency_sequence.size());
+    const std::size_t size =
+        saved.character_sets_switched ? emergency_size : emergency_size - sequence::ascii_set.size();
+    ssize_t ignored = write(output, emergency_sequence.data(), size);
     (void)ignored;
     tcsetattr(input, TCSADRAIN, &saved.original);
 }
@@ -253,7 +258,7 @@ int check_terminal(std::string_view program) {
     return 1;
 }
 
-terminal::terminal(const screen& display) : display_(display) {
+terminal::terminal(const screen& display) : display_(display), renderer_(glyph_encoding::for_locale()) {
     if (saved.owned) throw std::logic_error("the terminal has an owner already");
     if (pipe2(saved.wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) fail("pipe2");
     if (!saved.atexit_registered) saved.atexit_registered = std::atexit(restore_at_exit) == 0;
@@ -269,6 +274,7 @@ terminal::terminal(const screen& display) : display_(display) {
         throw;
     }
     saved.owned = true;
+    saved.character_sets_switched = renderer_.encoding().utf8() ? 0 : 1;
     read_waiting(true);
     size_ = read_size();
     send(start_sequence());

@@ -11,9 +11,13 @@
 //   ESC [ 0 SP q         the terminal's own cursor shape (DECSCUSR)
 //   ESC [ ? 1036 s/h/r   save, set and restore xterm's metaSendsEscape, so
 //                        that Alt+x arrives as ESC x and not as x+128
+//   ESC ( 0 / ESC ( B    the line-drawing set / ASCII as the set of the
+//                        printable bytes (SCS G0), only in a terminal that
+//                        is not UTF-8; every frame ends in ASCII
 //   CR LF                column 1 of the next row, scrolling at the bottom
 //   BEL                  the bell
-// Glyphs go out as UTF-8.
+// Glyphs go out as UTF-8, or in the terminal's own character set
+// (glyph_encoding.h).
 
 #include <string>
 #include <string_view>
@@ -33,6 +37,8 @@ inline constexpr std::string_view default_cursor_shape = "\x1b[0 q";
 inline constexpr std::string_view save_meta_sends_escape = "\x1b[?1036s";
 inline constexpr std::string_view set_meta_sends_escape = "\x1b[?1036h";
 inline constexpr std::string_view restore_meta_sends_escape = "\x1b[?1036r";
+inline constexpr std::string_view line_drawing_set = "\x1b(0";
+inline constexpr std::string_view ascii_set = "\x1b(B";
 inline constexpr std::string_view next_line = "\r\n";
 inline constexpr char bell = '\a';
 

@@ -72,8 +72,8 @@ dos_error creation_error(int folder, int number) {
 // through a link: the file written is always one this call made.
 dos_error create_file(int folder, const folder_entry& where, file_handle& handle, file_id& id) {
     if (!where.entry.empty()) return dos_error::file_already_exists;
-    const int fd = ::openat(folder, where.wanted.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd =
+        ::openat(folder, where.wanted.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) return creation_error(folder, errno);
     unique_fd file(fd);
     struct stat status {};
@@ -153,6 +153,7 @@ dos_error posix_file_system::open_for_reading(folder_handle folder, std::string_
     if (where.entry.empty()) return dos_error::file_not_found;
     unique_fd file;
     if (const dos_error failure = open_regular_for_reading(folder, where, file); failed(failure)) return failure;
+    between_lookup_and_call();
     if (const dos_error failure = lock_program_file(folder, where, file.get(), id); failed(failure)) return failure;
     disk_name = dos_spelling(where.dos_part, where.entry);
     handle = file.release();
@@ -163,6 +164,7 @@ dos_error posix_file_system::open_for_writing(folder_handle folder, std::string_
                                               file_id& id) {
     folder_entry where;
     if (const dos_error failure = find_in_folder(folder, name, where); failed(failure)) return failure;
+    between_lookup_and_call();
     return create_file(folder, where, handle, id);
 }
 
@@ -239,6 +241,7 @@ dos_error posix_file_system::rename(folder_handle folder, std::string_view from,
     if (const dos_error failure = entry_status(folder, old_name.entry, status); failed(failure)) return failure;
     if (identity_of(status) != expected) return dos_error::file_changed;
     if (S_ISDIR(status.st_mode)) return dos_error::path_file_access_error;
+    between_lookup_and_call();
     if (const dos_error failure = rename_without_replacing(folder, old_name.entry, new_name.wanted); failed(failure))
         return failure;
     // Another file can take the old name between the check and the rename:

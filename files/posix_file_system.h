@@ -43,6 +43,14 @@ public:
     [[nodiscard]] dos_error check_file(folder_handle folder, std::string_view name, const file_id& expected) override;
     [[nodiscard]] dos_error check_no_case_twin(folder_handle folder, std::string_view name) override;
     [[nodiscard]] dos_error sync_directory(folder_handle folder) override;
+
+protected:
+    // The instant between looking a name up and the call that acts on it:
+    // the creation of a file, a rename, the lock of a file just opened.
+    // Another program may change the folder then, and each of those calls
+    // stays right whatever it does. Nothing happens here; a test makes such
+    // a change here, where nothing outside the call can.
+    virtual void between_lookup_and_call() {}
 };
 
 }  // namespace korvat

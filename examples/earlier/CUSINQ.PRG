@@ -1,7 +1,7 @@
 * CUSINQ.PRG - customer inquiry of the earlier sample
 PROCEDURE CUSINQ
-   use customer index custno.ndx
    do chk_fils
+   use customer index custno.ndx
    do disp_scr
    key_val = space(6)
    do while .t.
@@ -18,6 +18,7 @@ RETURN
 procedure chk_fils
    if .not. file('customer.dbf')
       do disp_msg with 'CUSTOMER.DBF is missing'
+      quit
    endif
 return
 
@@ -25,6 +26,7 @@ procedure disp_msg
    parameters msg_text
    @ 23, 10 say msg_text
    wait ''
+   @ 23, 10 clear to 23, 79
 return
 
 procedure disp_rec

@@ -1,7 +1,7 @@
 * CUSREP.PRG - customer list of the earlier sample
 PROCEDURE CUSREP
-   use customer index custname.ndx
    do chk_fils
+   use customer index custname.ndx
    set filter to &filt_str
    go top
    do rept_hd
@@ -16,6 +16,7 @@ RETURN
 procedure chk_fils
    if .not. file('customer.dbf')
       do disp_msg with 'CUSTOMER.DBF is missing'
+      quit
    endif
 return
 

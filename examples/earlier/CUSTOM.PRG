@@ -1,7 +1,8 @@
 * CUSTOM.PRG - customer file, update program of the earlier sample
 PROCEDURE CUSTOM
-   use customer index custno.ndx
    do chk_fils
+   use customer index custname.ndx, custno.ndx
+   optn = ' '
    do while .t.
       do disp_scr
       do get_optn
@@ -29,10 +30,16 @@ return
 procedure chk_dupl
    parameters order_no
    set order to order_no
-   seek custno
-   if found()
+   rec_no = recno()
+   key_val = custno
+   seek key_val
+   if found() .and. recno() = rec_no
+      skip
+   endif
+   if .not. eof() .and. custno = key_val
       do disp_msg with 'Customer number taken'
    endif
+   goto rec_no
 return
 
 procedure chk_fils
@@ -74,6 +81,9 @@ procedure val_rec
 return
 
 procedure list
+   clear
    set filter to &filt_str
    list custno, custname
+   wait
+   go top
 return

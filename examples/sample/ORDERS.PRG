@@ -2,12 +2,14 @@
 * Written for the korvat examples.
 PROCEDURE ORDERS
    set talk off
-   use orders index orders.ndx, ordname.ndx
    do chk_fils
+   use orders index orders.ndx, ordname.ndx
    if '' <> filt_str
       set filter to &filt_str
       go top
    endif
+   optn = ' '
+   do disscr
    do while .t.
       do disp_rec
       do get_optn
@@ -52,6 +54,11 @@ procedure disp_rec
    @ 6, 10 say 'Name:  ' + ordname
 return
 
+procedure disscr
+   clear
+   @ 3, 10 say 'Order entry'
+return
+
 procedure get_optn
    optn = ' '
    @ 22, 10 say 'A)dd M)odify L)ist Z)oom Q)uit ' get optn picture '!'
@@ -65,8 +72,12 @@ procedure getfld
 return
 
 procedure list
+   clear
    set filter to &filt_str
    list ordno, ordname
+   wait
+   go top
+   do disscr
 return
 
 procedure modify

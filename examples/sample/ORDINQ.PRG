@@ -1,7 +1,7 @@
 * ORDINQ.PRG - order inquiry of the sample application
 PROCEDURE ORDINQ
-   use orders index orders.ndx
    do chk_fils
+   use orders index orders.ndx
    do disscr
    key_val = space(6)
    do while .t.
@@ -19,6 +19,7 @@ RETURN
 procedure chk_fils
    if .not. file('orders.dbf')
       do disp_msg with 'ORDERS.DBF is missing'
+      quit
    endif
 return
 

@@ -1,7 +1,7 @@
 * ORDREP.PRG - order report of the sample application
 PROCEDURE ORDREP
-   use orders index ordname.ndx
    do chk_fils
+   use orders index ordname.ndx
    set filter to &filt_str
    go top
    do rept_hd
@@ -16,6 +16,7 @@ RETURN
 procedure chk_fils
    if .not. file('orders.dbf')
       do disp_msg with 'ORDERS.DBF is missing'
+      quit
    endif
 return
 

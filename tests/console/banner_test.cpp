@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "console/banner.h"
@@ -25,6 +26,8 @@ struct banner_case {
     int title_first;  // the columns the title must cover
     int title_last;
 };
+
+void PrintTo(const banner_case& c, std::ostream* out) { *out << c.name; }
 
 class banner : public testing::TestWithParam<banner_case> {};
 

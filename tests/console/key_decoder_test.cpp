@@ -113,6 +113,39 @@ const sequence_case sequences[] = {
     {"rxvt", "Backspace", "\b", "\b"},                    {"rxvt", "Tab", "\t", "\t"},
     {"rxvt", "Shift-Tab", csi("Z"), extended_key(15)},    {"rxvt", "Ctrl-C", "\x03", "\x03"},
 
+    // st outside keypad application mode, and in it where it differs.
+    {"st", "Up", csi("A"), extended_key(72)},             {"st", "Down", csi("B"), extended_key(80)},
+    {"st", "Right", csi("C"), extended_key(77)},          {"st", "Left", csi("D"), extended_key(75)},
+    {"st", "Home", csi("H"), extended_key(71)},           {"st", "Home app", csi("1~"), extended_key(71)},
+    {"st", "End", csi("4~"), extended_key(79)},
+    {"st", "Insert", csi("4h"), extended_key(82)},        {"st", "Insert app", csi("2~"), extended_key(82)},
+    {"st", "Delete", csi("P"), extended_key(83)},         {"st", "Delete app", csi("3~"), extended_key(83)},
+    {"st", "Page Up", csi("5~"), extended_key(73)},       {"st", "Page Down", csi("6~"), extended_key(81)},
+    {"st", "F1", ss3("P"), extended_key(59)},             {"st", "F5", csi("15~"), extended_key(63)},
+    {"st", "F12", csi("24~"), extended_key(134)},
+    {"st", "Ctrl-Left", csi("1;5D"), extended_key(115)},  {"st", "Ctrl-Right", csi("1;5C"), extended_key(116)},
+    {"st", "Ctrl-End", csi("J"), extended_key(117)},      {"st", "Ctrl-End app", csi("1;5F"), extended_key(117)},
+    {"st", "Ctrl-Home, as Home", csi("H"), extended_key(71)},
+    {"st", "Ctrl-Insert app", csi("2;5~"), extended_key(146)},
+    {"st", "Shift-Delete", csi("2K"), extended_key(83)},  {"st", "Shift-Insert", csi("4l"), extended_key(82)},
+    {"st", "Shift-Home", csi("2J"), extended_key(71)},    {"st", "Shift-End", csi("K"), extended_key(79)},
+    {"st", "Alt+x", "\x1bx", extended_key(45)},           {"st", "Enter", "\r", "\r"},
+    {"st", "Backspace", "\x7f", "\b"},                    {"st", "Tab", "\t", "\t"},
+    {"st", "Shift-Tab", csi("Z"), extended_key(15)},      {"st", "Ctrl-C", "\x03", "\x03"},
+
+    // The SCO-style consoles (cons25, putty-sco), where st's Ctrl-Insert
+    // gives way to their Insert.
+    {"sco", "Insert", csi("L"), extended_key(82)},        {"sco", "Home", csi("H"), extended_key(71)},
+    {"sco", "End", csi("F"), extended_key(79)},
+
+    // The keypad of a terminal left in keypad application mode.
+    {"keypad", "Enter", ss3("M"), "\r"},                  {"keypad", "0", ss3("p"), "0"},
+    {"keypad", "5", ss3("u"), "5"},                       {"keypad", "9", ss3("y"), "9"},
+    {"keypad", "*", ss3("j"), "*"},                       {"keypad", "+", ss3("k"), "+"},
+    {"keypad", ",", ss3("l"), ","},                       {"keypad", "-", ss3("m"), "-"},
+    {"keypad", ".", ss3("n"), "."},                       {"keypad", "/", ss3("o"), "/"},
+    {"keypad", "=", ss3("X"), "="},
+
     // The other DOS codes, where a terminal sends the key at all.
     {"other", "Shift-F1", csi("1;2P"), extended_key(84)}, {"other", "Shift-F10", csi("21;2~"), extended_key(93)},
     {"other", "Shift-F11", csi("23;2~"), extended_key(135)},
@@ -243,7 +276,7 @@ TEST(key_decoder, unknown_sequences_vanish_without_eating_the_next_key) {
         {csi("12;40R") + "b", keys{"b"}},         // a cursor report, not Shift-F3
         {csi("?1;2c") + "c", keys{"c"}},          // a device attributes reply
         {csi("<0;3;4M") + "d", keys{"d"}},        // a mouse report
-        {csi("E") + ss3("x") + "e", keys{"e"}},   // keypad 5, an unknown SS3
+        {csi("E") + ss3("E") + "e", keys{"e"}},   // keypad 5, in both modes
         {csi("1;5") + "\x03", keys{"\x03"}},      // a control byte ends the sequence
         {csi("1;5") + csi("A"), keys{extended_key(72)}},
         {csi(std::string(100, '1') + "~") + "f", keys{"f"}},
@@ -286,6 +319,20 @@ TEST(key_decoder, sequences_that_are_no_keys_are_swallowed_whole) {
         EXPECT_EQ(drain(decoder), expected);
         EXPECT_FALSE(decoder.waiting());
     }
+}
+
+// st's Ctrl-Del and an X10 mouse report begin alike; a report comes whole.
+TEST(key_decoder, csi_m_alone_is_ctrl_del_after_the_timeout) {
+    key_decoder decoder;
+    decoder.feed(csi("M"));
+    EXPECT_TRUE(decoder.waiting());
+    EXPECT_FALSE(decoder.has_key());
+    decoder.timeout();
+    EXPECT_EQ(drain(decoder), keys{extended_key(147)});
+    decoder.feed(csi("M") + " !!");  // a report: nothing at the timeout
+    decoder.timeout();
+    decoder.feed("a");
+    EXPECT_EQ(drain(decoder), keys{"a"});
 }
 
 TEST(key_decoder, string_introducer_alone_is_alt_after_the_timeout) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ struct editing_case {
     std::string shown;  // the entry as row 10 shows it behind "Name? "
     int bells = 0;
 };
+
+void PrintTo(const editing_case& c, std::ostream* out) { *out << c.name; }
 
 const std::vector<editing_case> editing_cases = {
     {"typed", {"abc"}, "abc", "abc"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace korvat {
 namespace {
@@ -100,15 +101,60 @@ TEST_F(renderer_diff, redraw_all_draws_everything_again) {
     EXPECT_EQ(next(), clear + at(2, 2) + "k");
 }
 
+const std::string notice_text = "Please make the window at least 80 columns wide and 25 rows high";
+
 TEST_F(renderer_diff, small_terminal_gets_a_notice_then_a_full_redraw) {
     display.move_cursor(2, 2);
     display.write_text("k");
     next();
-    const std::string notice = "Please make the window at least 80 columns wide and 25 rows high";
-    EXPECT_EQ(draw.frame(display, {24, 80}), hide + clear + notice);
+    EXPECT_EQ(draw.frame(display, {24, 80}), hide + clear + notice_text);
     EXPECT_EQ(draw.frame(display, {24, 80}), "");
-    EXPECT_EQ(draw.frame(display, {30, 40}), hide + clear + notice.substr(0, 40));
+    EXPECT_EQ(draw.frame(display, {30, 40}),
+              hide + clear + "Please make the window at least 80" + at(2, 1) + "columns wide and 25 rows high");
     EXPECT_EQ(draw.frame(display, {40, 100}), clear + at(2, 2) + "k");
+}
+
+TEST(renderer_notice, is_wrapped_whole_at_any_width_and_cut_only_where_nothing_else_fits) {
+    for (int columns : {79, 64, 60, 40, 20, 7}) {
+        SCOPED_TRACE(columns);
+        std::string joined;
+        for (const std::string& row : renderer::notice({24, columns})) {
+            EXPECT_LE(row.size(), static_cast<std::size_t>(columns)) << row;
+            EXPECT_NE(row.front(), ' ');
+            EXPECT_NE(row.back(), ' ');
+            joined += (joined.empty() ? "" : " ") + row;
+        }
+        EXPECT_EQ(joined, notice_text);
+    }
+    EXPECT_EQ(renderer::notice({24, 60}),
+              (std::vector<std::string>{"Please make the window at least 80 columns wide and 25 rows", "high"}));
+    // Too narrow for "Please" and "columns": what fits, row by row.
+    EXPECT_EQ(renderer::notice({4, 5}), (std::vector<std::string>{"Pleas", "e", "make", "the"}));
+    EXPECT_EQ(renderer::notice({24, 0}), std::vector<std::string>{});
+}
+
+// A terminal that is not UTF-8: the box from the line-drawing set, in and
+// out of it as the glyphs change, and ASCII in force at the end of a frame.
+TEST(renderer_charset, draws_the_box_with_line_drawing_and_nothing_above_7f) {
+    screen display;
+    renderer draw(glyph_encoding::for_charset("ANSI_X3.4-1968"));
+    draw.frame(display, full_size);
+    display.move_cursor(2, 1);
+    for (char byte : std::string("\xda\xc4\xbf"
+                                 "q"
+                                 "\xb3\xb2\x82\xd9"))
+        display.put_glyph(static_cast<unsigned char>(byte));
+    const std::string graphics = "\x1b(0";
+    const std::string ascii = "\x1b(B";
+    EXPECT_EQ(draw.frame(display, full_size),
+              at(2, 1) + graphics + "lqk" + ascii + "q" + graphics + "xa" + ascii + "?" + graphics + "j" + ascii);
+
+    renderer all(glyph_encoding::for_charset("ANSI_X3.4-1968"));
+    for (int byte = 0; byte < 256; ++byte) display.put_glyph(static_cast<unsigned char>(byte));
+    std::string frame = all.frame(display, full_size);
+    for (char c : frame) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << testing::PrintToString(frame);
+    EXPECT_EQ(frame.substr(0, clear.size() + ascii.size()), clear + ascii) << "an earlier program's set undone";
+    EXPECT_GT(frame.rfind(ascii), frame.rfind(graphics)) << "the frame ends in ASCII";
 }
 
 TEST(renderer_leave, puts_the_prompt_at_the_cursor_or_below_text_and_cursor) {

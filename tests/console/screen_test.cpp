@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ struct output_case {
     position cursor;
     std::vector<cell_text> cells;
 };
+
+void PrintTo(const output_case& c, std::ostream* out) { *out << c.name; }
 
 const std::string digits_10 = "0123456789";
 const std::string letters_85 = std::string(80, 'a') + "bcdef";
@@ -170,6 +173,8 @@ struct control_case {
     std::vector<cell_text> cells;
     int bells = 0;
 };
+
+void PrintTo(const control_case& c, std::ostream* out) { *out << c.name << " (byte " << int{c.byte} << ")"; }
 
 const std::vector<control_case> control_cases = {
     {"bell", {5, 10}, 7, {5, 10}, {{5, 10, "."}}, 1},

@@ -2,8 +2,11 @@
 // stands for a full disk, and the programs ignore SIGXFSZ, so the write
 // fails with EFBIG and the user gets the failure report. And one whole run
 // of each program under valgrind, which must find nothing. And the
-// start-ups they refuse: no terminal, too few file descriptors.
+// start-ups they refuse: no terminal, too few file descriptors. And the
+// calls that make a commit survive a power cut, as strace sees them.
 
+#include <regex>
+#include <sstream>
 #include <vector>
 
 #include "tests/e2e/converter_dialogue.h"
@@ -120,7 +123,60 @@ TEST_P(under_valgrind, whole_run_is_clean) {
     EXPECT_TRUE(dir.read_file("ORDERS.BAK") == original);
 }
 
-INSTANTIATE_TEST_SUITE_P(programs, under_valgrind, testing::Values("korvat", "korvat1"));
+INSTANTIATE_TEST_SUITE_P(programs, under_valgrind, testing::Values("korvat", "korvat1"),
+                         [](const auto& test) { return std::string(test.param); });
+
+// The steps of a commit that reach the disk, from an strace log: the work
+// file's creation, the fsyncs of the work file and of its folder, the
+// renames; any other fsync shows by its descriptor.
+std::vector<std::string> durable_steps(const std::string& log) {
+    static const std::regex creation(R"re(openat\((\d+), "ORDERS\.\$\$\$", [^)]*O_CREAT[^)]*\) += (\d+))re");
+    static const std::regex fsync(R"re((?:fsync|fdatasync)\((\d+)\) += 0)re");
+    static const std::regex rename(R"re(rename(?:at2)?\([^"]*"([^"]+)", [^"]*"([^"]+)".*\) += 0)re");
+    std::vector<std::string> steps;
+    std::string folder = "none", work = "none";
+    std::istringstream lines(log);
+    std::smatch found;
+    for (std::string line; std::getline(lines, line);) {
+        if (std::regex_search(line, found, creation)) {
+            folder = found[1], work = found[2];
+            steps.push_back("create ORDERS.$$$");
+        } else if (std::regex_search(line, found, fsync)) {
+            steps.push_back(found[1] == work     ? "fsync ORDERS.$$$"
+                            : found[1] == folder ? "fsync folder"
+                                                 : "fsync " + found[1].str());
+        } else if (std::regex_search(line, found, rename)) {
+            steps.push_back("rename " + found[1].str() + " " + found[2].str());
+        }
+    }
+    return steps;
+}
+
+// After a power cut the new ORDERS.PRG must hold the converted text and
+// ORDERS.BAK the original: the work file's data is on the disk before it
+// takes the program's name, and both names are on the disk before the
+// run goes on.
+TEST(korvat_faults, a_commit_reaches_the_disk_in_order) {
+    if (system("strace -qq -e trace=none true > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot trace here";
+    temp_dir dir, records;
+    dir.write_file("ORDERS.PRG", update_lines(4000, "   do addrec"));
+    // LeakSanitizer cannot run under a tracer.
+    const std::string runner = std::string(built_with_sanitizers ? "env ASAN_OPTIONS=detect_leaks=0 " : "") +
+                               "strace -f -qq -e trace=fsync,fdatasync,renameat2,rename,openat -o " +
+                               (records / "trace").string();
+    wrapped_program run((bin_dir / "korvat").string(), dir.path(), "", runner);
+    tmux_session& term = run.term();
+
+    ASSERT_TRUE(start_conversion(term, "ORDERS", "u"));
+    ASSERT_TRUE(answer_more_files(term, "n"));
+    EXPECT_EQ(run.wait_for_end(), 0) << term.screen_text();
+    EXPECT_EQ(dir.listing(), "ORDERS.BAK\nORDERS.PRG\n");
+    const std::string trace = records.read_file("trace");
+    EXPECT_EQ(durable_steps(trace),
+              (std::vector<std::string>{"create ORDERS.$$$", "fsync ORDERS.$$$", "rename ORDERS.PRG ORDERS.BAK",
+                                        "rename ORDERS.$$$ ORDERS.PRG", "fsync folder"}))
+        << trace;
+}
 
 }  // namespace
 }  // namespace korvat::tests

@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "tests/e2e/converter_dialogue.h"
@@ -60,6 +61,8 @@ struct interruption {
     int signal;
     moment when;
 };
+
+void PrintTo(const interruption& c, std::ostream* out) { *out << c.name; }
 
 class interrupted_korvat : public testing::TestWithParam<interruption> {};
 
@@ -150,6 +153,8 @@ struct crash {
     const char* how;
     int signal;
 };
+
+void PrintTo(const crash& c, std::ostream* out) { *out << c.how; }
 
 class crashed_program : public testing::TestWithParam<crash> {};
 

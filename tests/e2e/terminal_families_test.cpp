@@ -1,6 +1,7 @@
 // korvat in the terminals people use: in tmux under the TERMs it is run
 // with, and in a pseudo-terminal fed the raw key bytes of the Linux
-// console, xterm and rxvt. Each case checks the banner's box glyphs as the
+// console, xterm, rxvt and st, and of xterm in the C locale, whose
+// charset is ASCII. Each case checks the banner's box glyphs as the
 // terminal shows them, builds ORDERS at the name question with the editing
 // keys, watching the echo and the cursor after every step, and then lets
 // the conversion run and checks the files.
@@ -30,11 +31,12 @@ constexpr std::string_view name_prompt = "           Please enter then name of y
 constexpr int prompt_row = 10;
 constexpr int entry_column = 60;
 
-enum named_key { home, end, ins, del, left, right, up, down, ctrl_left, backspace, f1, enter, key_count };
+enum named_key { home, end, ins, del, left, right, up, down, ctrl_left, ctrl_end, backspace, f1, enter, key_count };
 
 // Per key, what is sent for it: tmux key names for a tmux case, the raw
 // bytes of the terminal for a pseudo-terminal case. Empty: the family has
-// no such key of its own (the Linux console's Ctrl-Left is Left).
+// no such key of its own (the Linux console's Ctrl-Left is Left, its
+// Ctrl-End is End).
 using key_table = std::array<std::string_view, key_count>;
 
 enum class transport { tmux, pty };
@@ -44,12 +46,19 @@ struct family_case {
     transport via;
     const char* term;
     key_table keys;
+    std::string_view locale = "C.UTF-8";
 };
 
-void PrintTo(const family_case& c, std::ostream* out) { *out << c.name << " (TERM=" << c.term << ")"; }
+void PrintTo(const family_case& c, std::ostream* out) {
+    *out << c.name << " (TERM=" << c.term << ", LC_ALL=" << c.locale << ")";
+}
 
-const key_table tmux_keys = {"Home", "End",  "IC",     "DC",     "Left", "Right",
-                             "Up",   "Down", "C-Left", "BSpace", "F1",   "Enter"};
+bool utf8_locale(const family_case& c) { return c.locale == "C.UTF-8"; }
+
+const key_table tmux_keys = {"Home", "End",    "IC",    "DC",     "Left", "Right", "Up",
+                             "Down", "C-Left", "C-End", "BSpace", "F1",   "Enter"};
+const key_table xterm_keys = {"\x1b[H", "\x1b[F",    "\x1b[2~",   "\x1b[3~", "\x1b[D", "\x1b[C", "\x1b[A",
+                              "\x1b[B", "\x1b[1;5D", "\x1b[1;5F", "\x7f",    "\x1bOP", "\r"};
 
 const family_case families[] = {
     {"tmux_screen", transport::tmux, "screen-256color", tmux_keys},
@@ -57,22 +66,26 @@ const family_case families[] = {
     {"linux_console",
      transport::pty,
      "linux",
-     {"\x1b[1~", "\x1b[4~", "\x1b[2~", "\x1b[3~", "\x1b[D", "\x1b[C", "\x1b[A", "\x1b[B", "", "\x7f", "\x1b[[A", "\r"}},
-    {"xterm",
-     transport::pty,
-     "xterm-256color",
-     {"\x1b[H", "\x1b[F", "\x1b[2~", "\x1b[3~", "\x1b[D", "\x1b[C", "\x1b[A", "\x1b[B", "\x1b[1;5D", "\x7f", "\x1bOP",
+     {"\x1b[1~", "\x1b[4~", "\x1b[2~", "\x1b[3~", "\x1b[D", "\x1b[C", "\x1b[A", "\x1b[B", "", "", "\x7f", "\x1b[[A",
       "\r"}},
+    {"xterm", transport::pty, "xterm-256color", xterm_keys},
     {"xterm_application_keys",
      transport::pty,
      "xterm-256color",
-     {"\x1bOH", "\x1bOF", "\x1b[2~", "\x1b[3~", "\x1bOD", "\x1bOC", "\x1bOA", "\x1bOB", "\x1b[1;5D", "\x7f", "\x1bOP",
-      "\r"}},
+     {"\x1bOH", "\x1bOF", "\x1b[2~", "\x1b[3~", "\x1bOD", "\x1bOC", "\x1bOA", "\x1bOB", "\x1b[1;5D", "\x1b[1;5F",
+      "\x7f", "\x1bOP", "\r"}},
     {"rxvt",
      transport::pty,
      "rxvt-unicode-256color",
-     {"\x1b[7~", "\x1b[8~", "\x1b[2~", "\x1b[3~", "\x1b[D", "\x1b[C", "\x1b[A", "\x1b[B", "\x1bOd", "\x08", "\x1b[11~",
-      "\r"}},
+     {"\x1b[7~", "\x1b[8~", "\x1b[2~", "\x1b[3~", "\x1b[D", "\x1b[C", "\x1b[A", "\x1b[B", "\x1bOd", "\x1b[8^", "\x08",
+      "\x1b[11~", "\r"}},
+    // Outside keypad application mode, where the program leaves it.
+    {"st",
+     transport::pty,
+     "st-256color",
+     {"\x1b[H", "\x1b[4~", "\x1b[4h", "\x1b[P", "\x1b[D", "\x1b[C", "\x1b[A", "\x1b[B", "\x1b[1;5D", "\x1b[J", "\x7f",
+      "\x1bOP", "\r"}},
+    {"xterm_c_locale", transport::pty, "xterm-256color", xterm_keys, "C"},
 };
 
 // One terminal with korvat running in it, whichever the transport.
@@ -93,6 +106,8 @@ public:
     virtual std::string unknown_sequences() { return {}; }
     // The bells rung so far; none when the terminal cannot tell.
     virtual std::optional<int> bells() { return std::nullopt; }
+    // Every byte the program wrote; none when the terminal cannot tell.
+    virtual std::optional<std::string> output() { return std::nullopt; }
 };
 
 class tmux_terminal : public korvat_terminal {
@@ -133,7 +148,8 @@ private:
 
 class pty_terminal : public korvat_terminal {
 public:
-    pty_terminal(const fs::path& dir, const char* term) : session_({korvat_program.string()}, dir, term) {}
+    pty_terminal(const fs::path& dir, const char* term, std::string_view locale)
+        : session_({korvat_program.string()}, dir, term, locale) {}
 
     void type(std::string_view text) override { session_.send(text); }
     void press(std::string_view key) override { session_.send(key); }
@@ -157,6 +173,7 @@ public:
         return found;
     }
     std::optional<int> bells() override { return session_.screen().bells(); }
+    std::optional<std::string> output() override { return session_.output(); }
 
 private:
     pty_session session_;
@@ -164,7 +181,7 @@ private:
 
 std::unique_ptr<korvat_terminal> start(const family_case& c, const fs::path& dir) {
     if (c.via == transport::tmux) return std::make_unique<tmux_terminal>(dir, c.term);
-    return std::make_unique<pty_terminal>(dir, c.term);
+    return std::make_unique<pty_terminal>(dir, c.term, c.locale);
 }
 
 std::u32string cells(std::string_view utf8) {
@@ -181,8 +198,9 @@ std::u32string cells(std::string_view utf8) {
     return result;
 }
 
-// The box of rows 1 to 3 and the bar of row 24, glyph by glyph.
-void expect_banner_glyphs(const std::vector<std::string>& lines) {
+// The box of rows 1 to 3 and the bar of row 24, glyph by glyph; the bar's
+// shade is the dark one, or the line-drawing set's checkerboard.
+void expect_banner_glyphs(const std::vector<std::string>& lines, char32_t shade) {
     const std::u32string rule(78, U'\u2500');
     EXPECT_EQ(cells(lines[0]), U"\u250C" + rule + U"\u2510");
     std::u32string title_row = cells(lines[1]);
@@ -192,8 +210,8 @@ void expect_banner_glyphs(const std::vector<std::string>& lines) {
     EXPECT_EQ(cells(lines[2]), U"\u2514" + rule + U"\u2518");
     std::u32string bar = cells(lines[23]);
     ASSERT_EQ(bar.size(), 79u);  // columns 1 and 80 stay blank
-    EXPECT_EQ(bar.substr(0, 3), U" \u2593\u2593");
-    EXPECT_EQ(bar.substr(76), U"\u2593\u2593\u2593");
+    EXPECT_EQ(bar.substr(0, 3), std::u32string(U" ") + shade + shade);
+    EXPECT_EQ(bar.substr(76), std::u32string(3, shade));
 }
 
 // A key of the family's table, or text typed as it stands.
@@ -219,6 +237,7 @@ const edit_step edit_steps[] = {
     {{ctrl_left, del, ins, "O"}, "ORDERS", 1, true},  // only Ctrl-Left reaches the start
     {{f1, up, down, end, "X"}, "ORDERSX", 7, false},  // F1 leaves no trace, Up and Down ring
     {{backspace}, "ORDERS", 6, false},
+    {{"XY", left, left, ctrl_end}, "ORDERS", 6, false},
 };
 
 class terminal_family : public testing::TestWithParam<family_case> {};
@@ -230,7 +249,7 @@ TEST_P(terminal_family, shows_the_banner_and_edits_the_name_with_its_keys) {
     std::unique_ptr<korvat_terminal> term = start(c, dir.path());
 
     ASSERT_TRUE(term->wait_for_entry(name_prompt, entry_column, false)) << term->screen_text();
-    expect_banner_glyphs(term->lines());
+    expect_banner_glyphs(term->lines(), utf8_locale(c) ? U'\u2593' : U'\u2592');
 
     for (const edit_step& step : edit_steps) {
         bool has_keys = true;
@@ -260,6 +279,10 @@ TEST_P(terminal_family, shows_the_banner_and_edits_the_name_with_its_keys) {
     EXPECT_EQ(term->unknown_sequences(), "");
     if (auto rung = term->bells()) {
         EXPECT_EQ(*rung, 2) << "Up and Down ring, nothing else";
+    }
+    if (auto output = term->output(); output && !utf8_locale(c)) {
+        EXPECT_NE(output->find("\x1b(0"), std::string::npos) << "the box from the line-drawing set";
+        for (char byte : *output) ASSERT_LT(static_cast<unsigned char>(byte), 0x80) << "in an ASCII terminal";
     }
 
     EXPECT_EQ(dir.listing(), "ORDERS.BAK\nORDERS.PRG\n");

@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/dos_error.h"
@@ -341,6 +343,7 @@ TEST_F(posix_files, handles_not_open_for_the_call_fail) {
     char byte = 0;
     std::size_t got = 0;
     EXPECT_EQ(files.read(handle, std::span<char>(&byte, 1), got), dos_error::bad_file_number);
+    EXPECT_EQ(files.sync(handle), dos_error::bad_file_number);  // the call reaches the kernel
     EXPECT_EQ(files.close(handle), dos_error::bad_file_number);
 }
 
@@ -409,6 +412,94 @@ TEST_F(posix_files, a_file_replaced_under_its_name_is_left_alone) {
         EXPECT_EQ(state_of(case_dir.path()), expected);
         ASSERT_EQ(files.close(handle), ok);
         files.close_folder(folder);
+    }
+}
+
+// The file system with another program's change made in the one instant
+// that nothing outside a call can reach: between the call's lookup of its
+// names and its act on them.
+class racing_file_system : public posix_file_system {
+public:
+    std::function<void()> meddle;  // made once, at the next such instant
+
+protected:
+    void between_lookup_and_call() override {
+        if (meddle) std::exchange(meddle, nullptr)();
+    }
+};
+
+void put(const fs::path& file, const char* text) { std::ofstream(file, std::ios::binary) << text; }
+
+// A name made, or a file put under a name, just after the call looked:
+// nothing is written through, replaced or held that the call did not find.
+TEST_F(posix_files, a_name_changed_between_lookup_and_call_is_never_acted_on) {
+    struct race {
+        const char* what;
+        dos_error (*call)(file_system& disk, folder_handle folder, const file_id& program);
+        void (*meddle)(const fs::path& folder);
+        dos_error error;
+        folder_state after;
+    };
+    const auto rename_to_backup = [](file_system& disk, folder_handle folder, const file_id& program) {
+        return disk.rename(folder, "ORDERS.PRG", "ORDERS.BAK", program);
+    };
+    const std::vector<race> cases = {
+        {"the work file's name made before its creation",
+         [](file_system& disk, folder_handle folder, const file_id&) {
+             file_handle handle = -1;
+             file_id id;
+             const dos_error error = disk.open_for_writing(folder, "ORDERS.$$$", handle, id);
+             if (!failed(error)) (void)disk.close(handle);
+             return error;
+         },
+         [](const fs::path& d) { put(d / "ORDERS.$$$", "another"); },
+         dos_error::file_already_exists,
+         {{"ORDERS.$$$", "another"}, {"ORDERS.PRG", "original"}}},
+        {"the new name of a rename made before it",
+         rename_to_backup,
+         [](const fs::path& d) { put(d / "ORDERS.BAK", "another"); },
+         dos_error::file_already_exists,
+         {{"ORDERS.BAK", "another"}, {"ORDERS.PRG", "original"}}},
+        {"the file to rename replaced before the rename",
+         rename_to_backup,
+         [](const fs::path& d) {
+             put(d / "saved", "another");
+             fs::rename(d / "saved", d / "ORDERS.PRG");
+         },
+         dos_error::file_changed,
+         {{"ORDERS.PRG", "another"}}},
+        // Another run's commit between the open and the lock: the lock
+        // would hold the old file, now its backup, and not the named one.
+        {"the file opened for reading committed over before its lock",
+         [](file_system& disk, folder_handle folder, const file_id&) {
+             file_handle handle = -1;
+             std::string disk_name;
+             file_id id;
+             const dos_error error = disk.open_for_reading(folder, "ORDERS.PRG", handle, disk_name, id);
+             if (!failed(error)) (void)disk.close(handle);
+             return error;
+         },
+         [](const fs::path& d) {
+             fs::rename(d / "ORDERS.PRG", d / "ORDERS.BAK");
+             put(d / "ORDERS.PRG", "converted");
+         },
+         dos_error::permission_denied,
+         {{"ORDERS.BAK", "original"}, {"ORDERS.PRG", "converted"}}},
+    };
+    for (const race& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_dir case_dir;
+        working_directory here(case_dir.path());
+        case_dir.write_file("ORDERS.PRG", "original");
+        racing_file_system racing;
+        folder_handle folder = -1;
+        std::string part;
+        ASSERT_EQ(racing.open_folder("ORDERS.PRG", folder, part), ok);
+        racing.meddle = [&] { c.meddle(case_dir.path()); };
+        EXPECT_EQ(c.call(racing, folder, id_of("ORDERS.PRG")), c.error);
+        EXPECT_FALSE(racing.meddle) << "the call has no such instant";
+        EXPECT_EQ(state_of(case_dir.path()), c.after);
+        racing.close_folder(folder);
     }
 }
 

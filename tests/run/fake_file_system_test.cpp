@@ -53,6 +53,27 @@ TEST(fake_file_system, fails_exactly_the_chosen_call) {
     EXPECT_FALSE(untouched.has_failed());
 }
 
+// Several failures chosen for one run, as a fault test that checks which
+// of them is told: each fails its own call, a call chosen twice gives the
+// error chosen first, and has_failed waits for all of them.
+TEST(fake_file_system, fails_every_chosen_call) {
+    fake_file_system files("z");
+    files.fail_call(2, dos_error::disk_full, fs_call::write);
+    files.fail_call(2, dos_error::path_file_access_error);  // the read
+    files.fail_call(3, dos_error::bad_file_number);         // the second write as well
+    EXPECT_FALSE(files.has_failed());
+    EXPECT_EQ(run_calls(files), (std::vector<dos_error>{ok, dos_error::path_file_access_error, dos_error::disk_full,
+                                                        dos_error::illegal_function_call}));
+    EXPECT_EQ(files.output, "a");
+    EXPECT_TRUE(files.has_failed());
+
+    fake_file_system not_all("z");
+    not_all.fail_call(1, dos_error::disk_full, fs_call::write);
+    not_all.fail_call(1, dos_error::disk_full, fs_call::sync);  // never made
+    EXPECT_EQ(run_calls(not_all)[0], dos_error::disk_full);
+    EXPECT_FALSE(not_all.has_failed());
+}
+
 // The short reads and the meddling of the fault tests: a fake that did
 // neither would let those tests pass without testing anything.
 TEST(fake_file_system, shortens_reads_and_acts_before_the_chosen_call) {

@@ -120,6 +120,19 @@ TEST(reliability_commit, every_failing_call_keeps_the_original_and_says_what_hap
     }
 }
 
+// A write that fails leaves a sync to fail after it: the user is told of
+// the write, which is what went wrong, not of what followed from it.
+TEST(reliability_commit, the_first_failure_is_the_one_told) {
+    converter_run one;
+    auto files = fake_file_system::passing_to(one.disk);
+    files.fail_call(1, dos_error::disk_full, fs_call::write);
+    files.fail_call(1, dos_error::path_file_access_error, fs_call::sync);
+    prepare(one, false);
+    EXPECT_EQ(one.run(files), 0);
+    EXPECT_TRUE(files.has_failed());
+    check_outcome(one, {fs_call::write, "write", dos_error::disk_full}, one.at_key(8), false);
+}
+
 TEST(reliability_commit, clean_run_makes_every_kind_of_call) {
     // Guards the loop above: a seam that is never called would test nothing.
     for (const call_fault& fault : faults) {

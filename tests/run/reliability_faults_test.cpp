@@ -69,15 +69,30 @@ TEST(reliability_faults, program_file_that_cannot_be_read_is_asked_for_again) {
     }
 }
 
+// Root reads a file whatever its permissions say, so a root test process
+// gives the folder to another user and runs the conversion in a child
+// that takes that user's rights.
 TEST(reliability_faults, program_file_without_read_permission_is_asked_for_again) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its permissions say";
+    constexpr uid_t nobody = 65534;
     converter_run one;
     one.dir.write_file("ORDERS.PRG", small.original);
     ASSERT_EQ(chmod((one.dir / "ORDERS.PRG").c_str(), 0200), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(lchown(one.dir.path().c_str(), nobody, nobody), 0);
+        ASSERT_EQ(lchown((one.dir / "ORDERS.PRG").c_str(), nobody, nobody), 0);
+    }
     one.keys.type_line("ORDERS");
-    EXPECT_TRUE(one.waits_for_a_key());
+    EXPECT_EQ(run_in_child([&]() -> std::string {
+                  if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) return "cannot give up root\n";
+                  if (!one.waits_for_a_key()) return "the run ended instead of asking for the name again\n";
+                  if (!text_at(one.display, 13).empty() ||
+                      !shows_at(one.display, 10, 12, "Please enter then name of your dBase program: ? "))
+                      return "not the name question alone:\n" + dump(one.display);
+                  return "";
+              }),
+              "");
     EXPECT_EQ(one.dir.listing(), "ORDERS.PRG\n");
-    EXPECT_EQ(text_at(one.display, 13), "") << dump(one.display);
+    EXPECT_EQ(one.file("ORDERS.PRG"), small.original);
 }
 
 // A directory where the converter wants to create a file: it is neither

@@ -16,26 +16,33 @@ constexpr folder_handle in_memory_folder = 7;
 }  // namespace
 
 void fake_file_system::fail_call(std::size_t n, dos_error error, fs_call kind) {
-    fail_at_ = n;
-    fail_error_ = error;
-    fail_kind_ = kind;
-    has_failed_ = false;
+    failures_.push_back({.at = n, .kind = kind, .error = error});
+}
+
+bool fake_file_system::has_failed() const {
+    return !failures_.empty() && std::ranges::all_of(failures_, &chosen_failure::came);
 }
 
 void fake_file_system::before_call(std::size_t n, fs_call kind, std::function<void()> action) {
     actions_.push_back({.at = n, .kind = kind, .action = std::move(action)});
 }
 
+bool fake_file_system::is_due(std::size_t n, fs_call chosen, fs_call kind) const {
+    return (chosen == kind || chosen == fs_call::any) && counts_[index(chosen)] == n;
+}
+
 dos_error fake_file_system::count(fs_call kind) {
     ++counts_[index(kind)];
     ++counts_[index(fs_call::any)];
     for (const due_action& due : actions_)
-        if ((due.kind == kind || due.kind == fs_call::any) && counts_[index(due.kind)] == due.at) due.action();
-    if (fail_at_ == 0 || counts_[index(fail_kind_)] != fail_at_) return dos_error::none;
-    if (fail_kind_ != fs_call::any && fail_kind_ != kind) return dos_error::none;
-    if (has_failed_) return dos_error::none;
-    has_failed_ = true;
-    return fail_error_;
+        if (is_due(due.at, due.kind, kind)) due.action();
+    dos_error error = dos_error::none;
+    for (chosen_failure& chosen : failures_) {
+        if (!is_due(chosen.at, chosen.kind, kind)) continue;
+        chosen.came = true;
+        if (!failed(error)) error = chosen.error;
+    }
+    return error;
 }
 
 dos_error fake_file_system::read_input(std::span<char> buffer, std::size_t& got) {

@@ -5,8 +5,8 @@
 // Made over another file system (the real files of a temporary directory),
 // it passes every call on to that one.
 //
-// Either way it counts the calls, fails one chosen call with a chosen
-// error, hands out short reads, keeps the size of every write and runs an
+// Either way it counts the calls, fails chosen calls with chosen errors,
+// hands out short reads, keeps the size of every write and runs an
 // action just before a chosen call, as another program might meddle then
 // (rename or swap a folder, replace a file, put a link under a name).
 // Loop the chosen call over 1..calls() of a clean run to fail each step in
@@ -53,6 +53,8 @@ public:
     // Fails the n-th call (from 1) of the kind, or of all calls counted
     // together for fs_call::any. The failed call does nothing and returns
     // error, except close, which still closes (as close(2) does on Linux).
+    // Each fail_call adds to the failures chosen before; a call chosen
+    // twice gives the error chosen first.
     void fail_call(std::size_t n, dos_error error, fs_call kind = fs_call::any);
 
     // Runs action just before the n-th call (from 1) of the kind is made.
@@ -63,7 +65,8 @@ public:
 
     std::size_t calls() const { return counts_[index(fs_call::any)]; }
     std::size_t calls(fs_call kind) const { return counts_[index(kind)]; }
-    bool has_failed() const { return has_failed_; }  // the chosen call came
+    // Every chosen call came; false when none was chosen.
+    bool has_failed() const;
 
     [[nodiscard]] dos_error open_folder(std::string_view name, folder_handle& folder, std::string& file_name) override;
     void close_folder(folder_handle folder) override;
@@ -91,16 +94,21 @@ private:
     static std::size_t index(fs_call kind) { return static_cast<std::size_t>(kind); }
 
     // Counts the call and runs what is due before it; gives the chosen
-    // error when this is the chosen call, else none.
+    // error when this is a chosen call, else none.
     dos_error count(fs_call kind);
+    // Whether the call just counted is the n-th of the chosen kind.
+    bool is_due(std::size_t n, fs_call chosen, fs_call kind) const;
     dos_error read_input(std::span<char> buffer, std::size_t& got);
 
     file_system* inner_ = nullptr;
     std::array<std::size_t, fs_call_kinds> counts_{};
-    fs_call fail_kind_ = fs_call::any;
-    std::size_t fail_at_ = 0;  // 0: fail nothing
-    dos_error fail_error_ = dos_error::none;
-    bool has_failed_ = false;
+    struct chosen_failure {
+        std::size_t at;
+        fs_call kind;
+        dos_error error;
+        bool came = false;
+    };
+    std::vector<chosen_failure> failures_;
     struct due_action {
         std::size_t at;
         fs_call kind;

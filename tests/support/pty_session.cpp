@@ -26,16 +26,19 @@ bool names_variable(std::string_view entry, std::string_view name) {
     return entry.size() > name.size() && entry.substr(0, name.size()) == name && entry[name.size()] == '=';
 }
 
-// This process's environment with TERM replaced; the size comes from the
-// pseudo-terminal alone, so LINES and COLUMNS go.
-std::vector<std::string> environment_with(std::string_view term) {
+// This process's environment with TERM and LC_ALL replaced; the size comes
+// from the pseudo-terminal alone, so LINES and COLUMNS go.
+std::vector<std::string> environment_with(std::string_view term, std::string_view locale) {
     std::vector<std::string> result;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string_view e = *entry;
-        if (!names_variable(e, "TERM") && !names_variable(e, "LINES") && !names_variable(e, "COLUMNS"))
-            result.emplace_back(e);
+        bool replaced = false;
+        for (std::string_view name : {"TERM", "LC_ALL", "LINES", "COLUMNS"})
+            replaced = replaced || names_variable(e, name);
+        if (!replaced) result.emplace_back(e);
     }
     result.push_back("TERM=" + std::string(term));
+    result.push_back("LC_ALL=" + std::string(locale));
     return result;
 }
 
@@ -50,12 +53,12 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 }  // namespace
 
 pty_session::pty_session(const std::vector<std::string>& argv, const std::filesystem::path& directory,
-                         std::string_view term) {
+                         std::string_view term, std::string_view locale) {
     if (argv.empty()) throw std::runtime_error("pty_session: no program");
     // Everything the child needs is made before the fork: after it, only
     // chdir and execve.
     std::vector<std::string> arguments = argv;
-    std::vector<std::string> environment = environment_with(term);
+    std::vector<std::string> environment = environment_with(term, locale);
     std::vector<char*> argument_pointers = pointers(arguments);
     std::vector<char*> environment_pointers = pointers(environment);
     std::string where = directory.string();
@@ -144,6 +147,7 @@ bool pty_session::read_available(int timeout_ms) {
         return false;
     }
     screen_.feed({bytes.data(), static_cast<std::size_t>(count)});
+    output_.append(bytes.data(), static_cast<std::size_t>(count));
     return true;
 }
 

@@ -24,10 +24,12 @@ public:
     static constexpr std::chrono::milliseconds default_deadline{10000};
 
     // Starts the program (argv[0] is its path, no shell between) in the
-    // directory with TERM set to term and the rest of the environment as
-    // this process has it. Throws std::runtime_error when no pseudo-terminal
-    // or process can be made; a program that cannot be started exits 127.
-    pty_session(const std::vector<std::string>& argv, const std::filesystem::path& directory, std::string_view term);
+    // directory with TERM set to term, LC_ALL to locale and the rest of the
+    // environment as this process has it. Throws std::runtime_error when no
+    // pseudo-terminal or process can be made; a program that cannot be
+    // started exits 127.
+    pty_session(const std::vector<std::string>& argv, const std::filesystem::path& directory, std::string_view term,
+                std::string_view locale = "C.UTF-8");
     ~pty_session();  // kills the program if it still runs
     pty_session(const pty_session&) = delete;
     pty_session& operator=(const pty_session&) = delete;
@@ -51,6 +53,9 @@ public:
     // The screen as rebuilt from the output read so far.
     const vt_screen& screen() const { return screen_; }
 
+    // Every byte the program has written, as read so far.
+    const std::string& output() const { return output_; }
+
 private:
     template <typename Done>
     bool read_until(std::chrono::milliseconds deadline, Done done);
@@ -62,6 +67,7 @@ private:
     bool output_ended_ = false;
     std::optional<int> status_;  // once reaped: the exit code, or -1 for a signal
     vt_screen screen_;
+    std::string output_;
 };
 
 }  // namespace korvat::tests

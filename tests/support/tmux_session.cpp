@@ -84,7 +84,8 @@ tmux_session::tmux_session(const std::string& command, const std::filesystem::pa
                            "set -g status off\n"
                            "set -g remain-on-exit on\n"
                            "set -g history-limit 0\n");
-    const std::string pane_command = "export TERM=" + shell_quoted(term) + "; " + command;
+    // A UTF-8 locale whatever this process runs under, as the tests expect.
+    const std::string pane_command = "export TERM=" + shell_quoted(term) + " LC_ALL=C.UTF-8; " + command;
     tmux({"-f", (server_dir_.path() / "tmux.conf").string(), "new-session", "-d", "-s", "main", "-x", "80", "-y", "25",
           "-c", directory.string(), pane_command});
 }

@@ -20,8 +20,9 @@ class tmux_session {
 public:
     static constexpr std::chrono::milliseconds default_deadline{10000};
 
-    // Starts the shell command in directory with TERM set to term. The pane
-    // stays after the command ends, so that its exit status can be read.
+    // Starts the shell command in directory with TERM set to term and LC_ALL
+    // to C.UTF-8. The pane stays after the command ends, so that its exit
+    // status can be read.
     // Throws std::runtime_error when tmux cannot start the session.
     tmux_session(const std::string& command, const std::filesystem::path& directory,
                  std::string_view term = "screen-256color");

@@ -42,6 +42,11 @@ std::vector<int> numbers(std::string_view text) {
     }
 }
 
+// The VT100 line-drawing set for the bytes 5Fh to 7Eh, as xterm shows it.
+constexpr std::u32string_view line_drawing_glyphs =
+    U" \u25c6\u2592\u2409\u240c\u240d\u240a\u00b0\u00b1\u2424\u240b\u2518\u2510\u250c\u2514\u253c"
+    U"\u23ba\u23bb\u2500\u23bc\u23bd\u251c\u2524\u2534\u252c\u2502\u2264\u2265\u03c0\u2260\u00a3\u00b7";
+
 int number_or(const std::vector<int>& n, std::size_t index, int fallback) {
     return index < n.size() && n[index] != 0 ? n[index] : fallback;
 }
@@ -85,6 +90,7 @@ void vt_screen::take(unsigned char byte) {
     switch (state_) {
         case state::ground: take_ground(byte); break;
         case state::escape: take_escape(byte); break;
+        case state::designate_g0: take_designation(byte); break;
         case state::csi: take_csi(byte); break;
         case state::utf8: take_utf8(byte); break;
     }
@@ -110,7 +116,7 @@ void vt_screen::take_ground(unsigned char byte) {
     }
     if (byte < 0x20 || byte == 0x7F) return;  // no glyph and no action here
     if (byte < 0x80) {
-        put(byte);
+        put(line_drawing_ && byte >= 0x5F ? line_drawing_glyphs[byte - 0x5F] : byte);
     } else if (byte >= 0xC2 && byte <= 0xF4) {
         continuation_left_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
         code_point_ = byte & (0x3F >> continuation_left_);
@@ -142,8 +148,18 @@ void vt_screen::take_escape(unsigned char byte) {
     state_ = state::ground;
     if (byte == 0x1B)
         state_ = state::escape;
+    else if (byte == '(')
+        state_ = state::designate_g0;
     else
         note_unhandled(std::string("ESC ") + static_cast<char>(byte));
+}
+
+void vt_screen::take_designation(unsigned char byte) {
+    state_ = state::ground;
+    if (byte == '0' || byte == 'B')
+        line_drawing_ = byte == '0';
+    else
+        note_unhandled(std::string("ESC ( ") + static_cast<char>(byte));
 }
 
 void vt_screen::take_csi(unsigned char byte) {

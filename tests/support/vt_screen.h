@@ -1,10 +1,10 @@
 #pragma once
 // A tiny terminal emulator of 80x25 cells: enough of a VT100/xterm to
 // rebuild the screen from what the programs send (cursor positioning,
-// erasing, UTF-8 text, autowrap, the cursor's visibility and shape, the
-// bell). Bytes may arrive in any pieces: a sequence or a character split
-// across two feeds is put together. Sequences it does not know are noted
-// in unhandled(), so that a test can tell a screen it cannot trust.
+// erasing, UTF-8 text, the line-drawing set of G0 (ESC ( 0, ESC ( B),
+// autowrap, the cursor's visibility and shape, the bell). Bytes may arrive in any pieces: a sequence or a character
+// split across two feeds is put together. Sequences it does not know are noted in unhandled(), so that a test can tell
+// a screen it cannot trust.
 
 #include <array>
 #include <string>
@@ -36,11 +36,12 @@ public:
     const std::vector<std::string>& unhandled() const { return unhandled_; }
 
 private:
-    enum class state { ground, escape, csi, utf8 };
+    enum class state { ground, escape, designate_g0, csi, utf8 };
 
     void take(unsigned char byte);
     void take_ground(unsigned char byte);
     void take_escape(unsigned char byte);
+    void take_designation(unsigned char byte);
     void take_csi(unsigned char byte);
     void take_utf8(unsigned char byte);
     void run_csi(unsigned char final_byte);
@@ -57,6 +58,7 @@ private:
     bool cursor_visible_ = true;
     int cursor_style_ = -1;
     int bells_ = 0;
+    bool line_drawing_ = false;  // G0 is the VT100 line-drawing set
 
     state state_ = state::ground;
     std::string sequence_;  // the parameter and intermediate bytes of a CSI

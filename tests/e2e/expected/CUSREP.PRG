@@ -1,7 +1,7 @@
 * CUSREP.PRG - customer list of the earlier sample
 PROCEDURE CUSREP00
-   use customer index custname.ntx
    do CUSREP3
+   use customer index custname.ntx
       set filter to
       if '' <> trim(filt_str)
         set filter to &filt_str
@@ -19,6 +19,7 @@ RETURN
 procedure CUSREP3
    if .not. file('customer.dbf')
       do CUSREP5 with 'CUSTOMER.DBF is missing'
+      quit
    endif
 return
 

@@ -1,7 +1,8 @@
 * CUSTOM.PRG - customer file, update program of the earlier sample
 PROCEDURE CUSTOM00
-   use customer index custno.ntx
    do CUSTOM2
+   use customer index custname.ntx, custno.ndx
+   optn = ' '
    do while .t.
       do CUSTOM9
       do CUSTOM13
@@ -29,10 +30,16 @@ return
 procedure CUSTOM1
    parameters order_no
    set order to order_no
-   seek custno
-   if found()
+   rec_no = recno()
+   key_val = custno
+   seek key_val
+   if found() .and. recno() = rec_no
+      skip
+   endif
+   if .not. eof() .and. custno = key_val
       do CUSTOM7 with 'Customer number taken'
    endif
+   goto rec_no
 return
 
 procedure CUSTOM2
@@ -74,9 +81,12 @@ procedure CUSTOM26
 return
 
 procedure CUSTOM17
+   clear
       set filter to
       if '' <> trim(filt_str)
         set filter to &filt_str
       endif
    list custno, custname
+   wait
+   go top
 return

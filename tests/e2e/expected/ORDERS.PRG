@@ -2,8 +2,8 @@
 * Written for the korvat examples.
 PROCEDURE ORDERS00
    set talk off
-   use orders index orders.ntx, ordname.ndx
    do ORDERS4
+   use orders index orders.ntx, ordname.ndx
    if '' <> filt_str
       set filter to
       if '' <> trim(filt_str)
@@ -11,6 +11,8 @@ PROCEDURE ORDERS00
       endif
       go top
    endif
+   optn = ' '
+   do ORDERS13
    do while .t.
       do ORDERS12
       do ORDERS17
@@ -55,6 +57,11 @@ procedure ORDERS12
    @ 6, 10 say 'Name:  ' + ordname
 return
 
+procedure ORDERS13
+   clear
+   @ 3, 10 say 'Order entry'
+return
+
 procedure ORDERS17
    optn = ' '
    @ 22, 10 say 'A)dd M)odify L)ist Z)oom Q)uit ' get optn picture '!'
@@ -68,11 +75,15 @@ procedure ORDERS15
 return
 
 procedure ORDERS22
+   clear
       set filter to
       if '' <> trim(filt_str)
         set filter to &filt_str
       endif
    list ordno, ordname
+   wait
+   go top
+   do ORDERS13
 return
 
 procedure ORDERS26

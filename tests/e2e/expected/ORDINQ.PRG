@@ -1,7 +1,7 @@
 * ORDINQ.PRG - order inquiry of the sample application
 PROCEDURE ORDINQ00
-   use orders index orders.ntx
    do ORDINQ2
+   use orders index orders.ntx
    do ORDINQ10
    key_val = space(6)
    do while .t.
@@ -19,6 +19,7 @@ RETURN
 procedure ORDINQ2
    if .not. file('orders.dbf')
       do ORDINQ8 with 'ORDERS.DBF is missing'
+      quit
    endif
 return
 

@@ -1,7 +1,7 @@
 * ORDREP.PRG - order report of the sample application
 PROCEDURE ORDREP00
-   use orders index ordname.ntx
    do ORDREP3
+   use orders index ordname.ntx
       set filter to
       if '' <> trim(filt_str)
         set filter to &filt_str
@@ -19,6 +19,7 @@ RETURN
 procedure ORDREP3
    if .not. file('orders.dbf')
       do ORDREP5 with 'ORDERS.DBF is missing'
+      quit
    endif
 return
 
