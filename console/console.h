@@ -7,6 +7,7 @@
 
 #include "console/key_source.h"
 #include "console/screen.h"
+#include "console/screen_output.h"
 
 namespace korvat {
 
@@ -17,7 +18,9 @@ struct program_break {
 
 class console {
 public:
-    console(screen& display, key_source& keys) : display_(display), keys_(keys) {}
+    console(screen& display, key_source& keys) : console(display, keys, undrawn_) {}
+    console(screen& display, key_source& keys, screen_output& output)
+        : display_(display), keys_(keys), output_(output) {}
 
     screen& display() { return display_; }
 
@@ -30,8 +33,8 @@ public:
     // What has been written reaches the terminal now, not only when the
     // program next waits for a key; long work calls refresh_if_due() as it
     // goes, which draws a few times a second at most.
-    void refresh() { keys_.refresh(); }
-    void refresh_if_due() { keys_.refresh_if_due(); }
+    void refresh() { output_.draw_now(); }
+    void refresh_if_due() { output_.draw_if_due(); }
 
     // At once: "", one byte, or 0 and a scan code. The cursor is hidden.
     std::string poll_key();
@@ -46,8 +49,10 @@ public:
     std::string input_answer();
 
 private:
+    no_screen_output undrawn_;
     screen& display_;
     key_source& keys_;
+    screen_output& output_;
 };
 
 }  // namespace korvat

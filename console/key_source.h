@@ -25,14 +25,6 @@ public:
 
     // A short pause in which typed keys are kept.
     virtual void pause(std::chrono::milliseconds duration) = 0;
-
-    // The terminal draws the screen now, before long work begins; a script
-    // has no screen to draw.
-    virtual void refresh() {}
-
-    // During long work: draws the screen when the last frame is old enough.
-    // Cheap enough to call for every few lines.
-    virtual void refresh_if_due() {}
 };
 
 // The next key, whatever it is: polls, and sleeps in wait_for_key between

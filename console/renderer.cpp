@@ -16,6 +16,14 @@ void append_clear_all(std::string& out) {
     out += sequence::erase_display;
 }
 
+// Row 25 keeps what it shows, as clearing leaves it on DOS.
+void append_clear_scroll_rows(std::string& out) {
+    out += sequence::normal_colours;
+    append_cursor_position(scroll_rows, screen_columns, out);
+    out += sequence::erase_to_cursor;
+    out += sequence::cursor_to_top_left;
+}
+
 std::string_view shape_sequence(cursor_shape shape) {
     return shape == cursor_shape::block ? sequence::block_cursor : sequence::underline_cursor;
 }
@@ -39,7 +47,11 @@ std::string renderer::frame(const screen& display, terminal_size size) {
     } else {
         showing_notice_ = false;
         if (full_) {
-            append_clear_all(out);
+            if (contents_unknown_)
+                append_clear_all(out);
+            else
+                append_clear_scroll_rows(out);
+            contents_unknown_ = false;
             // Whatever set an earlier program left in force.
             if (!encoding_.utf8()) out += sequence::ascii_set;
             drawn_.fill(' ');
@@ -69,6 +81,7 @@ void renderer::draw_notice(terminal_size size, std::string& out) {
     cursor_ = cursor_state::hidden;
     row_ = 0;
     showing_notice_ = true;
+    contents_unknown_ = true;  // the notice may reach row 25
     notice_size_ = size;
 }
 

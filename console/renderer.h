@@ -30,16 +30,21 @@ public:
     explicit renderer(const glyph_encoding& encoding) : encoding_(encoding) {}
 
     // The bytes of the next frame; the empty text when nothing changed. The
-    // first frame, and the first after redraw_all() or after the terminal has
-    // been too small, clears the terminal and draws every cell. A terminal
-    // smaller than 80x25 gets a notice in place of the screen.
+    // first frame clears rows 1 to 24, leaving row 25 as the terminal showed
+    // it, and draws every cell that is not blank; the first after
+    // redraw_all() or after the terminal has been too small clears all of
+    // the terminal first. A terminal smaller than 80x25 gets a notice in
+    // place of the screen.
     std::string frame(const screen& display, terminal_size size);
 
     const glyph_encoding& encoding() const { return encoding_; }
 
     // The next frame draws everything again (the terminal was resized or
     // its contents are unknown).
-    void redraw_all() { full_ = true; }
+    void redraw_all() {
+        full_ = true;
+        contents_unknown_ = true;
+    }
 
     // Where the shell prompt goes when the program ends.
     enum class prompt_place : std::uint8_t {
@@ -74,6 +79,7 @@ private:
     bool in_line_drawing_ = false;  // the terminal shows the line-drawing set
     std::array<unsigned char, screen_cells> drawn_{};
     bool full_ = true;
+    bool contents_unknown_ = false;  // a full frame clears row 25 too
     bool showing_notice_ = false;
     terminal_size notice_size_{};
     int row_ = 0;  // where the terminal cursor stands; 0: not known

@@ -304,16 +304,16 @@ void terminal::render() {
     last_frame_ = std::chrono::steady_clock::now();
 }
 
-void terminal::refresh() {
+void terminal::draw_now() {
     check_events();
     render();
 }
 
-void terminal::refresh_if_due() {
+void terminal::draw_if_due() {
     // The clock is read for every 32nd call only: a call may come per line.
     if (++refresh_calls_ % 32 != 0) return;
     if (std::chrono::steady_clock::now() - last_frame_ < refresh_interval && !saved.resized && !saved.continued) return;
-    refresh();
+    draw_now();
 }
 
 std::string terminal::poll_key() {

@@ -30,6 +30,7 @@
 #include "console/key_source.h"
 #include "console/renderer.h"
 #include "console/screen.h"
+#include "console/screen_output.h"
 
 namespace korvat {
 
@@ -38,7 +39,7 @@ namespace korvat {
 // on standard error and gives the exit status 1.
 int check_terminal(std::string_view program);
 
-class terminal : public key_source {
+class terminal : public key_source, public screen_output {
 public:
     static constexpr std::chrono::milliseconds escape_timeout{30};
     // How old a frame may grow while the program works without waiting.
@@ -60,8 +61,8 @@ public:
     void wait_for_key() override;     // renders, then sleeps in poll(2)
     void discard_keys() override;
     void pause(std::chrono::milliseconds duration) override;  // renders, then sleeps
-    void refresh() override;
-    void refresh_if_due() override;
+    void draw_now() override;
+    void draw_if_due() override;
 
 private:
     void read_waiting(bool typed_before_raw_mode = false);

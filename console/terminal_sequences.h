@@ -4,6 +4,8 @@
 //   ESC [ r ; c H        cursor to row r, column c (CUP); ESC [ H is row 1, column 1
 //   ESC [ 0 m            normal colours (SGR 0)
 //   ESC [ 2 J            erase the whole display (ED 2)
+//   ESC [ 1 J            erase the display up to the cursor (ED 1): with the
+//                        cursor at row 24, column 80, rows 1 to 24
 //   ESC [ K              erase to the end of the line (EL 0)
 //   ESC [ ? 25 l / h     hide / show the cursor (DECTCEM)
 //   ESC [ 3 SP q         blinking underline cursor: overwrite mode (DECSCUSR)
@@ -28,6 +30,7 @@ inline constexpr std::string_view cursor_to_top_left = "\x1b[H";
 inline constexpr std::string_view cursor_to_row_25 = "\x1b[25;1H";
 inline constexpr std::string_view normal_colours = "\x1b[0m";
 inline constexpr std::string_view erase_display = "\x1b[2J";
+inline constexpr std::string_view erase_to_cursor = "\x1b[1J";
 inline constexpr std::string_view erase_to_line_end = "\x1b[K";
 inline constexpr std::string_view hide_cursor = "\x1b[?25l";
 inline constexpr std::string_view show_cursor = "\x1b[?25h";

@@ -36,8 +36,8 @@ int run_program(const conversion_profile& profile) {
         screen display;
         int status = 0;
         {
-            terminal keyboard(display);
-            console con(display, keyboard);
+            terminal term(display);
+            console con(display, term, term);
             posix_file_system files;
             status = run_conversions(con, files, profile, started);
         }  // the terminal is restored here, before anything more is printed

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/vt_screen.h"
+
 namespace korvat {
 namespace {
 
 const std::string clear = "\x1b[0m\x1b[H\x1b[2J";
+const std::string clear_rows_1_to_24 = "\x1b[0m\x1b[24;80H\x1b[1J\x1b[H";
 const std::string hide = "\x1b[?25l";
 const std::string show = "\x1b[?25h";
 const std::string underline = "\x1b[3 q";
@@ -25,13 +28,32 @@ struct renderer_diff : testing::Test {
     std::string next() { return draw.frame(display, full_size); }
 };
 
-TEST(renderer_first_frame, clears_and_draws_every_cell_that_is_not_blank) {
+TEST(renderer_first_frame, clears_rows_1_to_24_and_draws_every_cell_that_is_not_blank) {
     screen display;
     display.write_text("AB");
     display.move_cursor(25, 79);
     display.write_text("yz");
     renderer draw;
-    EXPECT_EQ(draw.frame(display, full_size), clear + hide + "AB" + at(25, 79) + "yz");
+    EXPECT_EQ(draw.frame(display, full_size), clear_rows_1_to_24 + hide + "AB" + at(25, 79) + "yz");
+}
+
+// What the terminal showed on row 25 before the start stays there, through
+// the first frame and every clear_screen; the rows above are the model's.
+TEST(renderer_first_frame, leaves_row_25_as_the_terminal_showed_it) {
+    tests::vt_screen terminal;
+    for (int row = 1; row <= 25; ++row) terminal.feed(at(row, 1) + "shell output " + std::to_string(row));
+    screen display;
+    display.move_cursor(24, 1);
+    display.write_text("bar");
+    renderer draw;
+    terminal.feed(draw.frame(display, full_size));
+    display.clear_screen();
+    display.write_text("top");
+    terminal.feed(draw.frame(display, full_size));
+    EXPECT_TRUE(terminal.unhandled().empty());
+    EXPECT_EQ(terminal.line(1), "top");
+    for (int row = 2; row <= 24; ++row) EXPECT_EQ(terminal.line(row), "") << "row " << row;
+    EXPECT_EQ(terminal.line(25), "shell output 25");
 }
 
 TEST_F(renderer_diff, unchanged_frame_sends_nothing) {
@@ -153,7 +175,8 @@ TEST(renderer_charset, draws_the_box_with_line_drawing_and_nothing_above_7f) {
     for (int byte = 0; byte < 256; ++byte) display.put_glyph(static_cast<unsigned char>(byte));
     std::string frame = all.frame(display, full_size);
     for (char c : frame) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << testing::PrintToString(frame);
-    EXPECT_EQ(frame.substr(0, clear.size() + ascii.size()), clear + ascii) << "an earlier program's set undone";
+    EXPECT_EQ(frame.substr(0, clear_rows_1_to_24.size() + ascii.size()), clear_rows_1_to_24 + ascii)
+        << "an earlier program's set undone";
     EXPECT_GT(frame.rfind(ascii), frame.rfind(graphics)) << "the frame ends in ASCII";
 }
 

@@ -74,7 +74,7 @@ public:
     working_directory inside{dir.path()};
     screen display;
     scripted_keys keys;
-    console con{display, keys};
+    console con{display, keys, keys};
     posix_file_system disk;
 };
 

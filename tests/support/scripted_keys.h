@@ -10,6 +10,7 @@
 #include "console/key_codes.h"
 #include "console/key_source.h"
 #include "console/screen.h"
+#include "console/screen_output.h"
 #include "tests/support/queued_keys.h"
 
 #include <vector>
@@ -27,7 +28,7 @@ inline const std::string key_up = extended_key(scan::up), key_down = extended_ke
 inline const std::string key_enter(1, key_byte::enter), key_esc(1, key_byte::esc),
     key_backspace(1, key_byte::backspace), key_tab(1, key_byte::tab), key_ctrl_c(1, key_byte::ctrl_c);
 
-class scripted_keys : public key_source {
+class scripted_keys : public key_source, public screen_output {
 public:
     scripted_keys() = default;
     scripted_keys(std::initializer_list<std::string> keys) : keys_(keys) {}
@@ -47,7 +48,8 @@ public:
     void wait_for_key() override;
     void discard_keys() override;
     void pause(std::chrono::milliseconds) override {}
-    void refresh() override;
+    void draw_now() override;
+    void draw_if_due() override {}
 
     std::size_t waiting() const { return keys_.size(); }
 
