@@ -316,13 +316,16 @@ void terminal::draw_if_due() {
     draw_now();
 }
 
+// A key typed ahead is taken without drawing the screen first: the screen
+// is drawn when no key is waiting, so answers typed ahead cost no frame each,
+// and what the user waits at is always on the screen.
 std::string terminal::poll_key() {
     check_events();
-    render();
     read_waiting();
     flush_if_timed_out();
-    if (keys_held()) return {};
-    return decoder_.next_key();
+    if (decoder_.has_key() && !keys_held()) return decoder_.next_key();
+    render();
+    return {};
 }
 
 void terminal::wait_for_key() {

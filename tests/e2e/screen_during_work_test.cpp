@@ -1,7 +1,7 @@
 // The real program in tmux at the moments when it does not wait for an
 // answer, or cannot be seen: what stands on the screen during a long
-// conversion, keys typed while the window is too small, and the row the
-// shell prompt takes after Ctrl-C.
+// conversion, keys typed while the window is too small, answers typed
+// ahead, and the row the shell prompt takes after Ctrl-C.
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +10,7 @@
 
 #include "tests/e2e/converter_dialogue.h"
 #include "tests/e2e/wrapped_program.h"
+#include "tests/support/pty_session.h"
 
 namespace korvat::tests {
 namespace {
@@ -116,6 +117,41 @@ TEST(screen_during_work, prompt_after_ctrl_c_follows_the_break_text_without_scro
     EXPECT_EQ(lines[0], banner_top_edge()) << term.screen_text();
     EXPECT_TRUE(lines[9].ends_with("? ORD*Break*")) << term.screen_text();
     EXPECT_EQ(lines[11], "") << term.screen_text();
+}
+
+// A menu that calls many programs, every answer typed before the program
+// asks: the questions the user never waits at are never drawn, and the
+// screen at the end is the one the last answer leads to.
+TEST(screen_during_work, answers_typed_ahead_draw_no_question_the_user_does_not_wait_at) {
+    constexpr int calls = 40;
+    temp_dir dir;
+    std::string menu = "PROCEDURE BIGMENU\r\n   do case\r\n";
+    for (int n = 0; n < calls; ++n) {
+        const std::string name = "PRG" + std::to_string(100 + n);
+        menu += "      case choice = " + std::to_string(n) + "\r\n         if file('" + name + ".PRG')\r\n" +
+                "            set procedure to " + name + "\r\n            do " + name + "\r\n" +
+                "         else\r\n            wait '" + name + " not found'\r\n         endif\r\n";
+    }
+    menu += "   endcase\r\nRETURN\r\n";
+    dir.write_file("BIGMENU.PRG", menu);
+    pty_session session({(bin_dir / "korvat").string()}, dir.path(), "xterm-256color");
+    ASSERT_TRUE(session.wait_for_text(name_question)) << session.screen().text();
+    std::string answers = "BIGMENU\rM";
+    for (int n = 0; n < calls; ++n) answers += "P\r";
+    session.send(answers + "N\r");
+    ASSERT_EQ(session.wait_for_exit(), 0) << session.screen().text();
+
+    EXPECT_TRUE(session.screen().text().find("Conversion of Genifer programs to Clipper format is complete.") !=
+                std::string::npos)
+        << session.screen().text();
+    // Every frame that changes the screen hides the cursor first. The
+    // program also draws while it works, now and then, so a slow machine
+    // may show a few frames more than the first and the last; a frame for
+    // every answer would be one for each question.
+    std::size_t frames = 0;
+    for (std::size_t at = 0; (at = session.output().find("\x1b[?25l", at)) != std::string::npos; ++at) ++frames;
+    EXPECT_LT(frames, std::size_t{calls / 4}) << frames << " frames for " << calls << " questions";
+    EXPECT_TRUE(dir.read_file("BIGMENU.PRG").find("do PRG139\r\n") != std::string::npos);
 }
 
 }  // namespace
