@@ -164,7 +164,7 @@ void run_driver::convert_lines() {
 
 std::size_t run_driver::unchanged_lines(std::string_view lines) const {
     if (state_.program_type == "M") return menu_unchanged_lines(lines);
-    return module_unchanged_lines(lines);
+    return module_unchanged_lines(lines, state_.name_stem);
 }
 
 // The table of an Update, Inquiry or Report program.

@@ -60,8 +60,8 @@ void rewrite_line(std::string& line, char type, const rename_tables& tables, std
     for (std::string_view ahead : rewrite_module_line(line, table_for(tables, type), stem)) writer.write_line(ahead);
 }
 
-std::size_t unchanged_lines(std::string_view lines, char type) {
-    return type == 'M' ? menu_unchanged_lines(lines) : module_unchanged_lines(lines);
+std::size_t unchanged_lines(std::string_view lines, char type, std::string_view stem) {
+    return type == 'M' ? menu_unchanged_lines(lines) : module_unchanged_lines(lines, stem);
 }
 
 // The work file, and its writes (whose sizes show that a run written in one
@@ -79,7 +79,7 @@ fake_file_system converted(const std::string& program, char type, std::string_vi
     while (!reader.ended()) {
         if (by_runs) {
             const std::string_view lines = reader.plain_lines();
-            if (const std::size_t unchanged = unchanged_lines(lines, type)) {
+            if (const std::size_t unchanged = unchanged_lines(lines, type, stem)) {
                 writer.write_lines(lines.substr(0, unchanged));
                 reader.skip_plain_lines(unchanged);
                 continue;
