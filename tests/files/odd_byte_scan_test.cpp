@@ -23,8 +23,8 @@ std::size_t first_odd_byte_one_at_a_time(std::string_view text) {
     return text.size();
 }
 
-// Mostly plain lines, so that the first odd byte falls anywhere in a block,
-// at its edges or nowhere.
+// Mostly plain lines, so that the first odd byte falls anywhere in a block
+// or in a group of four, at their edges or nowhere.
 std::string random_text(std::mt19937& random, std::size_t size) {
     std::uniform_int_distribution<int> percent(0, 99);
     std::string text;
@@ -43,7 +43,7 @@ std::string random_text(std::mt19937& random, std::size_t size) {
 
 TEST(odd_byte_scan, finds_what_a_byte_at_a_time_search_finds_at_every_length_and_alignment) {
     std::mt19937 random(1979);
-    for (std::size_t size = 0; size <= 70; ++size) {
+    for (std::size_t size = 0; size <= 150; ++size) {
         for (int round = 0; round < 200; ++round) {
             // A CR before the text would pair with a leading LF, an LF after
             // it with a trailing CR: neither may be seen.
