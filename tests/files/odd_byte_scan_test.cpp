@@ -56,5 +56,21 @@ TEST(odd_byte_scan, finds_what_a_byte_at_a_time_search_finds_at_every_length_and
     }
 }
 
+// Plain lines with one odd byte put at every place, so that it falls in
+// each block of a group of four and behind it.
+TEST(odd_byte_scan, finds_a_lone_odd_byte_anywhere_in_long_plain_text) {
+    std::string plain;
+    while (plain.size() < 300) plain += "store 1 to x\r\n";
+    for (char odd : {'\0', '\x1a', '\n', '\r'}) {
+        for (std::size_t at = 1; at < plain.size(); ++at) {
+            std::string text = plain;
+            text[at] = odd;
+            SCOPED_TRACE(::testing::Message() << "byte " << static_cast<int>(odd) << " at " << at);
+            ASSERT_EQ(first_odd_byte(text), first_odd_byte_one_at_a_time(text));
+        }
+    }
+    EXPECT_EQ(first_odd_byte(plain), plain.size());
+}
+
 }  // namespace
 }  // namespace korvat::testing
