@@ -9,7 +9,7 @@ namespace korvat {
 // gets it back on writing; the reader's plain_lines are such lines, each
 // whole in the buffer. Among them, a line the rewriter gives back as it
 // stands (in an Inquiry, Update or Report program one that holds none of
-// the patterns' byte pairs; in a Menu one that no rule applies to) is
+// the patterns whole; in a Menu one that no rule applies to) is
 // changed by nothing. So the read into a string and the rewrite are both
 // skipped, and such lines go over with their CR LF as they stand.
 // write_lines makes the same writes as the lines written one by one, so
