@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/program_generator.h"
 #include "console/console.h"
 #include "console/screen.h"
 #include "files/posix_file_system.h"
@@ -34,24 +35,8 @@ constexpr conversion_case conversion_cases[] = {
     {"U", 'U'}, {"I", 'I'}, {"R", 'R'}, {"M", 'M'}, {"U, every line rewritten", 'U'}, {"U, CR line ends", 'U'},
 };
 
-std::string every_line_rewritten() {
-    std::string program;
-    while (program.size() < sample_size) program += "      do chk_fils\r\n";
-    return program;
-}
-
-std::string with_cr_line_ends(std::string_view program) {
-    std::string out;
-    out.reserve(program.size());
-    for (std::size_t at = 0; at < program.size(); ++at) {
-        if (program[at] == '\r' && at + 1 < program.size() && program[at + 1] == '\n') ++at;
-        out += program[at] == '\n' ? '\r' : program[at];
-    }
-    return out;
-}
-
 std::string program_of(std::size_t index) {
-    if (index == 4) return every_line_rewritten();
+    if (index == 4) return every_line_rewritten(sample_size);
     if (index == 5) return with_cr_line_ends(sample_program('U'));
     return sample_program(conversion_cases[index].type);
 }

@@ -1,6 +1,8 @@
 // generate_program: writes a large program in the generated style.
 //
 //   generate_program --type U --stem ORDERS --size 200M [--seed 1] FILE
+//   generate_program --every-line-rewritten --size 200M FILE
+//   generate_program --cr-line-ends --type U --size 200M FILE
 //   generate_program --single-line 100M FILE
 //
 // Sizes take K, M or G (powers of 1024). FILE "-" is the standard output.
@@ -20,12 +22,15 @@ struct command_line {
     generator_options options;
     std::size_t size = std::size_t{1} << 20;
     std::size_t single_line = 0;
+    bool every_line_rewritten = false;  // an Update program whose every line a rule rewrites
+    bool cr_line_ends = false;          // lines that end in CR alone
     std::string output;
 };
 
 [[noreturn]] void usage() {
     std::fputs(
-        "usage: generate_program [--type U|I|R|M] [--stem NAME] [--seed N] [--size BYTES] FILE\n"
+        "usage: generate_program [--type U|I|R|M] [--stem NAME] [--seed N] [--size BYTES] [--cr-line-ends] FILE\n"
+        "       generate_program --every-line-rewritten [--size BYTES] [--cr-line-ends] FILE\n"
         "       generate_program --single-line BYTES FILE\n",
         stderr);
     std::exit(2);
@@ -63,6 +68,10 @@ command_line parse(int argc, char** argv) {
             parsed.options.seed = parse_size(argv[++i]);
         } else if (arg == "--size" && has_value) {
             parsed.size = parse_size(argv[++i]);
+        } else if (arg == "--every-line-rewritten") {
+            parsed.every_line_rewritten = true;
+        } else if (arg == "--cr-line-ends") {
+            parsed.cr_line_ends = true;
         } else if (arg == "--single-line" && has_value) {
             parsed.single_line = parse_size(argv[++i]);
         } else if (parsed.output.empty() && !arg.starts_with("--")) {
@@ -79,22 +88,35 @@ bool put(std::FILE* file, const std::string& bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
-// Writes in chunks so that a program of gigabytes needs little memory.
+// A chunk of whole lines, its line ends as asked.
+bool put_lines(std::FILE* file, const std::string& lines, const command_line& parsed) {
+    return put(file, parsed.cr_line_ends ? korvat::bench::with_cr_line_ends(lines) : lines);
+}
+
+// Writes in chunks of whole lines so that a program of gigabytes needs
+// little memory.
 bool write_program(std::FILE* file, const command_line& parsed) {
+    constexpr std::size_t chunk_size = std::size_t{1} << 20;
     if (parsed.single_line > 0) return put(file, korvat::bench::generate_single_line(parsed.single_line));
+    if (parsed.every_line_rewritten) {
+        const std::string chunk = korvat::bench::every_line_rewritten(chunk_size);
+        for (std::size_t written = 0; written < parsed.size; written += chunk.size())
+            if (!put_lines(file, chunk, parsed)) return false;
+        return true;
+    }
     korvat::bench::program_generator generator(parsed.options, korvat::korvat_profile);
     std::string chunk;
     generator.append_head(chunk);
     std::size_t written = 0;
     while (written + chunk.size() < parsed.size) {
         generator.append_block(chunk);
-        if (chunk.size() >= (std::size_t{1} << 20)) {
-            if (!put(file, chunk)) return false;
+        if (chunk.size() >= chunk_size) {
+            if (!put_lines(file, chunk, parsed)) return false;
             written += chunk.size();
             chunk.clear();
         }
     }
-    return put(file, chunk);
+    return put_lines(file, chunk, parsed);
 }
 
 }  // namespace

@@ -159,6 +159,24 @@ std::string generate_program(const generator_options& options, const conversion_
     return out;
 }
 
+std::string every_line_rewritten(std::size_t size) {
+    constexpr std::string_view line = "      do chk_fils\r\n";
+    std::string program;
+    program.reserve(size + line.size());
+    while (program.size() < size) program += line;
+    return program;
+}
+
+std::string with_cr_line_ends(std::string_view program) {
+    std::string out;
+    out.reserve(program.size());
+    for (std::size_t at = 0; at < program.size(); ++at) {
+        if (program[at] == '\r' && at + 1 < program.size() && program[at + 1] == '\n') ++at;
+        out += program[at] == '\n' ? '\r' : program[at];
+    }
+    return out;
+}
+
 std::string generate_single_line(std::size_t size) {
     constexpr std::string_view words = "* the customer file keeps one record per account and ";
     std::string line;

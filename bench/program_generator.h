@@ -52,6 +52,14 @@ private:
 // size is reached (it stops at the end of a block, never inside a line).
 std::string generate_program(const generator_options& options, const conversion_profile& profile, std::size_t size);
 
+// An Update program of at least size bytes in which a rule rewrites every
+// line: each one calls a generic procedure.
+std::string every_line_rewritten(std::size_t size);
+
+// The same text with each CR LF turned into a CR alone, so that no line is
+// one the line loop's fast step can pass over with a run.
+std::string with_cr_line_ends(std::string_view program);
+
 // One line of exactly size bytes before its CR LF: a comment of ordinary
 // words that no conversion rule matches, so every rule searches all of it.
 std::string generate_single_line(std::size_t size);

@@ -34,11 +34,14 @@ std::span<const std::string_view> rewrite_module_line(std::string& current_line,
 bool module_line_may_change(std::string_view line, const rename_table& table, std::string_view name_stem);
 
 // The length of the whole lines at the start of lines (each ending in CR
-// LF, with no other CR or LF) that hold none of the byte pairs the patterns
-// are found by, so that no rule can change them, whatever the table. The
-// first line that holds one ends the run even when no rule applies to it:
-// most such lines are changed, and left to rewrite_module_line they are
-// matched once instead of twice.
-std::size_t module_unchanged_lines(std::string_view lines);
+// LF, with no other CR or LF) before the first one that holds one of the
+// patterns whole ("PROCEDURE " with name_stem behind it, the filter
+// statement, ".ndx", "procedure ", "do "), whatever the table: no rule
+// changes them. One search for the patterns' byte pairs over all of them,
+// each place found looked at where it stands, so a pair alone ("local",
+// "* Procedure") ends no run. The name behind "procedure " or "do " is not
+// looked up: most such lines are changed, and left to rewrite_module_line
+// they are matched once instead of twice.
+std::size_t module_unchanged_lines(std::string_view lines, std::string_view name_stem);
 
 }  // namespace korvat

@@ -29,48 +29,57 @@ public:
 
     // The first position at or after from where one of the pairs begins, or npos.
     std::size_t find_in(std::string_view text, std::size_t from) const {
-        std::size_t at = from;
-#if defined(__SSE2__)
-        for (; at + block + 1 <= text.size(); at += block) {
-            if (const unsigned hits = block_hits(text.data() + at)) return at + first_bit(hits);
+        for (std::size_t at = from; at + 1 < text.size(); at += block)
+            if (const unsigned hits = hits_from(text, at)) return at + first_bit(hits);
+        return npos;
+    }
+
+    // Calls stops_at(position) for each position where one of the pairs
+    // begins, in order, until it returns true; true when it did. One pass
+    // over the text, however many positions it holds.
+    template <typename visitor>
+    bool any_place(std::string_view text, visitor&& stops_at) const {
+        for (std::size_t at = 0; at + 1 < text.size(); at += block) {
+            for (unsigned hits = hits_from(text, at); hits != 0; hits &= hits - 1)
+                if (stops_at(at + first_bit(hits))) return true;
         }
-        return find_in_tail(text, at);
-#else
-        return find_one_at_a_time(text, at);
-#endif
+        return false;
     }
 
 private:
-#if defined(__SSE2__)
     static constexpr std::size_t block = 16;
 
-    static unsigned first_bit(unsigned hits) { return static_cast<unsigned>(__builtin_ctz(hits)); }
+    static std::size_t first_bit(unsigned hits) { return static_cast<std::size_t>(__builtin_ctz(hits)); }
 
-    // The places left (fewer than a block) are looked at in the block that
-    // ends the text, without the places before at.
-    std::size_t find_in_tail(std::string_view text, std::size_t at) const {
-        if (at + 1 >= text.size()) return npos;
-        if (text.size() < block) return find_in_short(text, at);
-        const std::size_t start = text.size() - block;
-        const unsigned hits = last_block_hits(text.data() + start) >> (at - start);
-        return hits ? at + first_bit(hits) : npos;
+    // One bit for each of the places from at up to a block of them (bit 0
+    // for at): set where a pair begins. at must be a place with a byte after it.
+    unsigned hits_from(std::string_view text, std::size_t at) const {
+#if defined(__SSE2__)
+        if (at + block + 1 <= text.size()) return block_hits(text.data() + at);
+        // The places left, fewer than a block, are looked at in the block
+        // that ends the text, without the places before at.
+        if (text.size() >= block) {
+            const std::size_t start = text.size() - block;
+            return last_block_hits(text.data() + start) >> (at - start);
+        }
+        if (text.size() >= block / 2) return short_text_hits(text) >> at;
+#endif
+        return hits_one_at_a_time(text, at);
     }
 
+#if defined(__SSE2__)
     // A text of 8 to 15 bytes is looked at as its first 8 and its last 8
     // bytes side by side, each half paired within itself: every place but
-    // the last lies in one of them with its next byte. Shorter ones a place
-    // at a time.
-    std::size_t find_in_short(std::string_view text, std::size_t at) const {
+    // the last lies in one of them with its next byte.
+    unsigned short_text_hits(std::string_view text) const {
         constexpr std::size_t half = block / 2;
-        if (text.size() < half) return find_one_at_a_time(text, at);
         long long first_half = 0;
         long long last_half = 0;
         std::memcpy(&first_half, text.data(), half);
         std::memcpy(&last_half, text.data() + text.size() - half, half);
         const __m128i firsts = _mm_set_epi64x(last_half, first_half);
         const unsigned halves = hits_of(firsts, _mm_srli_epi64(firsts, 8));
-        const unsigned hits = ((halves & 0xFFu) | ((halves >> half) << (text.size() - half))) >> at;
-        return hits ? at + first_bit(hits) : npos;
+        return (halves & 0xFFu) | ((halves >> half) << (text.size() - half));
     }
 
     // As block_hits for the last 16 bytes of a text: the last place, which
@@ -80,8 +89,7 @@ private:
         return hits_of(firsts, _mm_srli_si128(firsts, 1));
     }
 
-    // One bit for each of the 16 places from data: set where a pair begins.
-    // Reads 17 bytes.
+    // The hits of the 16 places from data. Reads 17 bytes.
     unsigned block_hits(const char* data) const {
         const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
         const __m128i seconds = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 1));
@@ -99,11 +107,11 @@ private:
     }
 #endif
 
-    std::size_t find_one_at_a_time(std::string_view text, std::size_t at) const {
-        for (; at + 1 < text.size(); ++at) {
-            if (pair_at(text.data() + at)) return at;
-        }
-        return npos;
+    unsigned hits_one_at_a_time(std::string_view text, std::size_t at) const {
+        unsigned hits = 0;
+        for (std::size_t place = at; place + 1 < text.size() && place < at + block; ++place)
+            if (pair_at(text.data() + place)) hits |= 1u << (place - at);
+        return hits;
     }
 
     bool pair_at(const char* data) const {

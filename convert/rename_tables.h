@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/name_trie.h"
+#include "convert/name_index.h"
 #include "profiles/conversion_profile.h"
 
 namespace korvat {
@@ -21,7 +21,7 @@ struct rename_entry {
 
 class rename_table {
 public:
-    static constexpr std::size_t npos = name_trie::no_name;
+    static constexpr std::size_t npos = name_index::no_name;
 
     rename_table() = default;
     // One entry per generic name, in the order given; index i (from 1) gets
@@ -32,12 +32,12 @@ public:
     std::size_t size() const { return entries_.size(); }
 
     // The entry (0-based) of lowest index whose generic_name the text begins
-    // with, or npos. One walk along the text, whatever the table's size.
+    // with, or npos. A few word compares, whatever the table's size.
     std::size_t first_entry_at(std::string_view text) const { return names_.lowest_prefix_of(text); }
 
 private:
     std::vector<rename_entry> entries_;
-    name_trie names_;
+    name_index names_;
 };
 
 struct rename_tables {

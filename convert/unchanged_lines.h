@@ -34,13 +34,4 @@ std::size_t unchanged_lines_length(std::string_view lines, const pair_search<cou
     return lines.size();
 }
 
-// The length of the lines before the first one that holds one of the pairs;
-// the whole text when none does.
-template <std::size_t count>
-std::size_t lines_without_pairs(std::string_view lines, const pair_search<count>& anchors) {
-    const std::size_t at = anchors.find_in(lines, 0);
-    if (at == std::string_view::npos) return lines.size();
-    return start_of_line_at(lines, at);
-}
-
 }  // namespace korvat

@@ -1,5 +1,7 @@
 #include "files/odd_byte_scan.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -42,17 +44,32 @@ std::size_t first_odd_byte(std::string_view text) {
     const __m128i end_of_text = _mm_set1_epi8(end_of_text_byte);
     const __m128i line_feed = _mm_set1_epi8(line_feed_byte);
     const __m128i carriage_return = _mm_set1_epi8(carriage_return_byte);
-    auto odd_places = [&](std::size_t at) {
+    auto odd_mask = [&](std::size_t at) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
         const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at - 1));
         const __m128i stray = _mm_or_si128(_mm_cmpeq_epi8(bytes, nul), _mm_cmpeq_epi8(bytes, end_of_text));
         const __m128i unpaired =
             _mm_xor_si128(_mm_cmpeq_epi8(bytes, line_feed), _mm_cmpeq_epi8(before, carriage_return));
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(stray, unpaired)));
+        return _mm_or_si128(stray, unpaired);
     };
+    auto odd_in_block = [&](std::size_t at) { return static_cast<unsigned>(_mm_movemask_epi8(odd_mask(at))); };
+    constexpr std::size_t group = 4 * block;
     std::size_t at = 1;
+    // The first blocks one at a time: with lines that end in CR alone the
+    // odd byte stands after the first line, and the scan is asked for at
+    // every line.
+    for (; at + block <= std::min(text.size(), 1 + group); at += block) {
+        if (const unsigned odd = odd_in_block(at)) return at + static_cast<unsigned>(__builtin_ctz(odd));
+    }
+    // Then four blocks at a time, with one test for all of them, while none
+    // holds an odd byte: nearly all of a program's text.
+    for (; at + group <= text.size(); at += group) {
+        const __m128i first_two = _mm_or_si128(odd_mask(at), odd_mask(at + block));
+        const __m128i last_two = _mm_or_si128(odd_mask(at + 2 * block), odd_mask(at + 3 * block));
+        if (_mm_movemask_epi8(_mm_or_si128(first_two, last_two)) != 0) break;
+    }
     for (; at + block <= text.size(); at += block) {
-        if (const unsigned odd = odd_places(at)) return at + static_cast<unsigned>(__builtin_ctz(odd));
+        if (const unsigned odd = odd_in_block(at)) return at + static_cast<unsigned>(__builtin_ctz(odd));
     }
     return first_odd_byte_from(text, at, text[at - 1] == carriage_return_byte);
 }

@@ -16,6 +16,16 @@
 
 namespace {
 
+constexpr std::size_t npos = std::string::npos;
+
+// The patterns of the rules, the own procedure's with the stem behind it.
+bool holds_a_pattern(std::string_view line, const std::string& stem) {
+    for (const std::string& pattern : {"PROCEDURE " + stem, std::string("set filter to &filt_str"), std::string(".ndx"),
+                                       std::string("procedure "), std::string("do ")})
+        if (line.find(pattern) != npos) return true;
+    return false;
+}
+
 void check(const std::string& line, const korvat::rename_table& table, const std::string& stem) {
     const korvat::tests::modelled_rewrite model = korvat::tests::model_module_rewrite(line, table, stem);
     const std::string& expected_line = model.line;
@@ -31,10 +41,17 @@ void check(const std::string& line, const korvat::rename_table& table, const std
 }
 
 // The same text as many lines: the run of lines said to be unchanged ends
-// at a line end, and no rule touches a line of it.
+// at a line end, before the first line that holds a pattern whole, and no
+// rule touches a line of it.
 void check_run(const std::string& lines, const korvat::rename_table& table, const std::string& stem) {
-    const std::size_t run = korvat::module_unchanged_lines(lines);
+    const std::size_t run = korvat::module_unchanged_lines(lines, stem);
     if (run > lines.size() || (run != 0 && lines.compare(run - 2, 2, "\r\n") != 0)) std::abort();
+    // A stem that holds a line end is compared past the end of a line, and
+    // may end the run early; else the run ends exactly there.
+    const bool stem_in_one_line = stem.find_first_of("\r\n") == npos;
+    korvat::fuzzing::check_unchanged_run(
+        stem_in_one_line ? std::string_view(lines) : std::string_view(lines).substr(0, run), run,
+        [&](std::string_view line) { return holds_a_pattern(line, stem); });
     korvat::fuzzing::check_unchanged_run(std::string_view(lines).substr(0, run), run, [&](std::string_view line) {
         return korvat::module_line_may_change(line, table, stem);
     });

@@ -95,9 +95,10 @@ std::string random_line(std::mt19937& random, const rename_table& table, const s
     return line;
 }
 
-// A run of lines no rule can touch ends where a pattern's byte pair first
-// stands, whether or not a rule applies to that line.
-TEST(module_unchanged_lines, end_at_the_first_line_that_holds_a_pattern_pair) {
+// A run of lines no rule can touch ends at the first line that holds one
+// of the patterns whole; a line that only holds a pattern's byte pair stays
+// in the run. What stands behind a line's end is no part of the line.
+TEST(module_unchanged_lines, end_at_the_first_line_that_holds_a_pattern) {
     struct example {
         std::string_view lines;
         std::size_t run;
@@ -106,14 +107,43 @@ TEST(module_unchanged_lines, end_at_the_first_line_that_holds_a_pattern_pair) {
         {"", 0},
         {"x = 1\r\n\r\nstore 2 to y\r\n", 23},
         {"x = 1\r\n   do addrec\r\ny\r\n", 7},
-        {"x = 1\r\nlocal m\r\ny\r\n", 7},     // "oc", and no rule
-        {"x = 1\r\nuse a.nd\r\nxy\r\n", 21},  // "dx" cut by the line end is no pair
-        {"do\r\n", 0},
+        {"x = 1\r\nlocal m\r\ny\r\n", 19},                    // "oc", and no rule
+        {"* Procedure.: addrec\r\nPROCEDURE ORDER\r\n", 39},  // not whole
+        {"x\r\ndo while .t.\r\n", 3},                         // whole, though no name follows
+        {"local m, dox && do addrec\r\nx\r\n", 0},            // a pair alone, then a pattern
+        {"x = 1\r\nuse a.nd\r\nxy\r\n", 21},                  // "dx" cut by the line end is no pair
+        {"do\r\n", 4},
         {"a\r\nb\r\nset filter to &filt_str\r\n", 6},
+        {"a\r\nset filter to &filt_st\r\nuse x.ndx\r\n", 27},
+        {"a\r\nPROCEDURE ORD\r\nERS\r\nPROCEDURE ORDERSX\r\n", 23},  // the stem cut by the line end
     };
     for (const example& e : examples) {
         SCOPED_TRACE(e.lines);
-        EXPECT_EQ(module_unchanged_lines(e.lines), e.run);
+        EXPECT_EQ(module_unchanged_lines(e.lines, "ORDERS"), e.run);
+    }
+}
+
+// The lines of random texts, the run against each line by itself: it ends
+// before the first line that holds a pattern, and no line of it changes.
+TEST(module_unchanged_lines, ends_where_a_pattern_first_stands_whole) {
+    std::mt19937 random(5);
+    const std::string stem = "ORDERS";
+    const rename_tables tables = build_rename_tables(stem, korvat_profile);
+    for (int n = 0; n < 3000; ++n) {
+        std::string lines;
+        std::size_t expected = npos;
+        for (std::size_t count = random() % 6; count > 0; --count) {
+            const std::string line = random_line(random, tables.update, stem);
+            const bool holds_a_pattern = line.find("PROCEDURE " + stem) != npos ||
+                                         line.find("set filter to &filt_str") != npos || line.find(".ndx") != npos ||
+                                         line.find("procedure ") != npos || line.find("do ") != npos;
+            if (expected == npos && holds_a_pattern) expected = lines.size();
+            if (expected == npos) {
+                ASSERT_FALSE(module_line_may_change(line, tables.update, stem)) << line;
+            }
+            lines += line + "\r\n";
+        }
+        ASSERT_EQ(module_unchanged_lines(lines, stem), expected == npos ? lines.size() : expected) << lines;
     }
 }
 

@@ -93,20 +93,36 @@ TEST(rename_tables, first_entry_at_finds_the_name_the_text_begins_with) {
     EXPECT_EQ(rename_table().first_entry_at("addrec"), rename_table::npos);
 }
 
-TEST(name_trie, of_names_that_begin_one_another_the_lowest_placed_wins) {
+TEST(name_index, of_names_that_begin_one_another_the_lowest_placed_wins) {
     constexpr std::array names{"addrec"sv, "add"sv, ""sv, "zoom"sv, "add"sv, "\xb3x"sv, "ad"sv};
-    const name_trie trie(names);
-    EXPECT_EQ(trie.lowest_prefix_of("addrec"), 0u);
-    EXPECT_EQ(trie.lowest_prefix_of("addre"), 1u);
-    EXPECT_EQ(trie.lowest_prefix_of("add"), 1u);
-    EXPECT_EQ(trie.lowest_prefix_of("ad"), 6u);
-    EXPECT_EQ(trie.lowest_prefix_of("a"), name_trie::no_name);
-    EXPECT_EQ(trie.lowest_prefix_of("zoomed"), 3u);
-    EXPECT_EQ(trie.lowest_prefix_of("\xb3xy"), 5u);
-    EXPECT_EQ(trie.lowest_prefix_of("x"), name_trie::no_name);
+    const name_index index(names);
+    EXPECT_EQ(index.lowest_prefix_of("addrec"), 0u);
+    EXPECT_EQ(index.lowest_prefix_of("addre"), 1u);
+    EXPECT_EQ(index.lowest_prefix_of("add"), 1u);
+    EXPECT_EQ(index.lowest_prefix_of("ad"), 6u);
+    EXPECT_EQ(index.lowest_prefix_of("a"), name_index::no_name);
+    EXPECT_EQ(index.lowest_prefix_of("zoomed"), 3u);
+    EXPECT_EQ(index.lowest_prefix_of("\xb3xy"), 5u);
+    EXPECT_EQ(index.lowest_prefix_of("x"), name_index::no_name);
     // Placed before the longer name it begins: the shorter wins on the longer.
     constexpr std::array shorter_first{"add"sv, "addrec"sv};
-    EXPECT_EQ(name_trie(shorter_first).lowest_prefix_of("addrec"), 0u);
+    EXPECT_EQ(name_index(shorter_first).lowest_prefix_of("addrec"), 0u);
+}
+
+// The first eight bytes of a name are compared as one word, the rest byte by byte.
+TEST(name_index, names_longer_than_a_word_are_compared_to_their_end) {
+    constexpr std::array names{"brk1_head"sv, "brk1_heat"sv, "disp_msg"sv, "brk1"sv, "a\0"sv};
+    const name_index index(names);
+    EXPECT_EQ(index.lowest_prefix_of("brk1_head"), 0u);
+    EXPECT_EQ(index.lowest_prefix_of("brk1_heat && more"), 1u);
+    EXPECT_EQ(index.lowest_prefix_of("brk1_hea"), 3u);
+    EXPECT_EQ(index.lowest_prefix_of("brk1_heax"), 3u);
+    EXPECT_EQ(index.lowest_prefix_of("disp_msg"), 2u);
+    EXPECT_EQ(index.lowest_prefix_of("disp_ms"), name_index::no_name);
+    EXPECT_EQ(index.lowest_prefix_of("disp_mse"), name_index::no_name);
+    EXPECT_EQ(index.lowest_prefix_of("brk"), name_index::no_name);
+    EXPECT_EQ(index.lowest_prefix_of("a"), name_index::no_name);  // the zeros behind it are no NUL of a name
+    EXPECT_EQ(index.lowest_prefix_of(std::string_view("a\0c", 3)), 4u);
 }
 
 }  // namespace

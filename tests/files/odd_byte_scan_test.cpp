@@ -23,8 +23,8 @@ std::size_t first_odd_byte_one_at_a_time(std::string_view text) {
     return text.size();
 }
 
-// Mostly plain lines, so that the first odd byte falls anywhere in a block,
-// at its edges or nowhere.
+// Mostly plain lines, so that the first odd byte falls anywhere in a block
+// or in a group of four, at their edges or nowhere.
 std::string random_text(std::mt19937& random, std::size_t size) {
     std::uniform_int_distribution<int> percent(0, 99);
     std::string text;
@@ -43,7 +43,7 @@ std::string random_text(std::mt19937& random, std::size_t size) {
 
 TEST(odd_byte_scan, finds_what_a_byte_at_a_time_search_finds_at_every_length_and_alignment) {
     std::mt19937 random(1979);
-    for (std::size_t size = 0; size <= 70; ++size) {
+    for (std::size_t size = 0; size <= 150; ++size) {
         for (int round = 0; round < 200; ++round) {
             // A CR before the text would pair with a leading LF, an LF after
             // it with a trailing CR: neither may be seen.
@@ -54,6 +54,22 @@ TEST(odd_byte_scan, finds_what_a_byte_at_a_time_search_finds_at_every_length_and
             ASSERT_EQ(first_odd_byte(text), first_odd_byte_one_at_a_time(text));
         }
     }
+}
+
+// Plain lines with one odd byte put at every place, so that it falls in
+// each block of a group of four and behind it.
+TEST(odd_byte_scan, finds_a_lone_odd_byte_anywhere_in_long_plain_text) {
+    std::string plain;
+    while (plain.size() < 300) plain += "store 1 to x\r\n";
+    for (char odd : {'\0', '\x1a', '\n', '\r'}) {
+        for (std::size_t at = 1; at < plain.size(); ++at) {
+            std::string text = plain;
+            text[at] = odd;
+            SCOPED_TRACE(::testing::Message() << "byte " << static_cast<int>(odd) << " at " << at);
+            ASSERT_EQ(first_odd_byte(text), first_odd_byte_one_at_a_time(text));
+        }
+    }
+    EXPECT_EQ(first_odd_byte(plain), plain.size());
 }
 
 }  // namespace
