@@ -29,9 +29,9 @@ template <typename files_type>
 void pass_unchanged_lines(files_type& files, const line_rewriter& rewriter) {
     const std::string_view lines = files.plain_program_lines();
     if (lines.empty()) return;
-    const std::size_t length =
-        rewriter.rewrites == line_rewriter::kind::menu ? menu_unchanged_lines(lines)
-                                                        : module_unchanged_lines(lines, rewriter.name_stem);
+    const std::size_t length = rewriter.rewrites == line_rewriter::kind::menu
+                                   ? menu_unchanged_lines(lines)
+                                   : module_unchanged_lines(lines, rewriter.name_stem);
     if (length == 0) return;
     files.write_work_lines(lines.substr(0, length));
     files.skip_program_lines(length);

@@ -128,9 +128,11 @@ TEST(screen_during_work, answers_typed_ahead_draw_no_question_the_user_does_not_
     std::string menu = "PROCEDURE BIGMENU\r\n   do case\r\n";
     for (int n = 0; n < calls; ++n) {
         const std::string name = "PRG" + std::to_string(100 + n);
-        menu += "      case choice = " + std::to_string(n) + "\r\n         if file('" + name + ".PRG')\r\n" +
-                "            set procedure to " + name + "\r\n            do " + name + "\r\n" +
-                "         else\r\n            wait '" + name + " not found'\r\n         endif\r\n";
+        menu.append("      case choice = ").append(std::to_string(n)).append("\r\n");
+        menu.append("         if file('").append(name).append(".PRG')\r\n");
+        menu.append("            set procedure to ").append(name).append("\r\n");
+        menu.append("            do ").append(name).append("\r\n         else\r\n");
+        menu.append("            wait '").append(name).append(" not found'\r\n         endif\r\n");
     }
     menu += "   endcase\r\nRETURN\r\n";
     dir.write_file("BIGMENU.PRG", menu);
