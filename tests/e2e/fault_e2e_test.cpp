@@ -5,6 +5,7 @@
 // start-ups they refuse: no terminal, too few file descriptors. And the
 // calls that make a commit survive a power cut, as strace sees them.
 
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -66,6 +67,8 @@ struct refused_start {
     const char* runner;  // prlimit, since the shell's own redirections need descriptors
     const char* message;
 };
+
+void PrintTo(const refused_start& c, std::ostream* os) { *os << c.name; }
 
 class refused_start_of : public testing::TestWithParam<refused_start> {};
 
