@@ -245,7 +245,9 @@ dos_error posix_file_system::rename(folder_handle folder, std::string_view from,
     if (const dos_error failure = rename_without_replacing(folder, old_name.entry, new_name.wanted); failed(failure))
         return failure;
     // Another file can take the old name between the check and the rename:
-    // then it is that file which moved, and it goes back where it was.
+    // then it is that file which moved, and it goes back where it was. When
+    // the old name is taken again meanwhile, it stays under the new one; the
+    // caller reports what it finds where, and names no text it cannot check.
     struct stat arrived {};
     if (failed(entry_status(folder, new_name.wanted, arrived)) || identity_of(arrived) != expected) {
         (void)rename_without_replacing(folder, new_name.wanted, old_name.entry);
