@@ -17,7 +17,7 @@ public:
     virtual bool read_line(std::string& line) = 0;
     // Writes a line to the work file ahead of current_line.
     virtual void write_line(std::string_view line) = 0;
-    // Clears the question area and shows the question at (12, 10), no line end.
+    // Clears the question area and shows the question on the question line, no line end.
     virtual void show_question(std::string_view question) = 0;
     // One answer from the prompted line input.
     virtual std::string read_answer() = 0;

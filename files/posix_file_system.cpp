@@ -37,15 +37,6 @@ dos_error entry_status(int folder, const std::string& entry, struct stat& status
     return dos_error::none;
 }
 
-// Whether the entry under name is the file expected: none, file_changed, or
-// the error of a lookup that failed.
-dos_error check_entry(int folder, std::string_view name, const file_id& expected, folder_entry& where) {
-    if (const dos_error failure = find_in_folder(folder, name, where); failed(failure)) return failure;
-    struct stat status {};
-    if (where.entry.empty() || failed(entry_status(folder, where.entry, status))) return dos_error::file_changed;
-    return identity_of(status) == expected ? dos_error::none : dos_error::file_changed;
-}
-
 // Opens an entry found on disk for reading and checks that it is a regular
 // file; nothing is changed in the file when the check fails.
 dos_error open_regular_for_reading(int folder, const folder_entry& where, unique_fd& file) {
@@ -96,7 +87,7 @@ dos_error lock_program_file(int folder, const folder_entry& where, int fd, file_
     struct stat entry {};
     if (::fstat(fd, &opened) != 0) return dos_error_of_errno(errno);
     if (::fstatat(folder, where.entry.c_str(), &named, 0) != 0) return dos_error::permission_denied;
-    if (opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) return dos_error::permission_denied;
+    if (identity_of(opened) != identity_of(named)) return dos_error::permission_denied;
     if (failed(entry_status(folder, where.entry, entry))) return dos_error::permission_denied;
     id = identity_of(entry);
     return dos_error::none;
@@ -143,7 +134,7 @@ bool posix_file_system::folder_is_named(folder_handle folder, std::string_view d
     struct stat now {};
     struct stat held {};
     if (::fstat(named.get(), &now) != 0 || ::fstat(folder, &held) != 0) return false;
-    return now.st_dev == held.st_dev && now.st_ino == held.st_ino;
+    return identity_of(now) == identity_of(held);
 }
 
 dos_error posix_file_system::open_for_reading(folder_handle folder, std::string_view name, file_handle& handle,
@@ -258,7 +249,10 @@ dos_error posix_file_system::rename(folder_handle folder, std::string_view from,
 
 dos_error posix_file_system::check_file(folder_handle folder, std::string_view name, const file_id& expected) {
     folder_entry where;
-    return check_entry(folder, name, expected, where);
+    if (const dos_error failure = find_in_folder(folder, name, where); failed(failure)) return failure;
+    struct stat status {};
+    if (where.entry.empty() || failed(entry_status(folder, where.entry, status))) return dos_error::file_changed;
+    return identity_of(status) == expected ? dos_error::none : dos_error::file_changed;
 }
 
 dos_error posix_file_system::sync_directory(folder_handle folder) {

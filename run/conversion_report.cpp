@@ -1,5 +1,6 @@
 #include "run/conversion_report.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,7 @@ void show_failed_conversion(console& con, std::string_view program_file, const c
         con.move_cursor(row++, column);
         con.write_line(line);
     }
-    const int key_row = row > layout::lowest_key_row ? row : layout::lowest_key_row;
+    const int key_row = std::max(row, layout::lowest_key_row);
     con.move_cursor(key_row, column);
     con.write_text(continue_text);
     con.wait_key();

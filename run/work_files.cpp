@@ -189,40 +189,35 @@ bool work_files::work_file_in_place(std::string_view name) {
     return folder_ && work_id_ && !failed(files_.check_file(*folder_, name, *work_id_));
 }
 
-std::string work_files::shown_name(std::string_view name) const {
-    return folder_moved_ ? std::string(name) : directory_ + std::string(name);
-}
-
-void work_files::add_folder_note(conversion_outcome& outcome) const {
-    if (folder_moved_) outcome.notes.push_back("The names below are in the folder that was " + directory_ + ".");
-}
-
-// Where the texts are, as the files say now; changed names a file that
-// another program replaced or removed under this conversion.
-conversion_outcome work_files::failed_commit(dos_error failure, std::string_view changed) {
+// A failed conversion, and where its texts are as the files say now;
+// changed names a file that another program replaced or removed under it.
+// The files are named with the typed directory while it still leads to
+// the folder.
+conversion_outcome work_files::failure_as_found(dos_error failure, std::string_view changed) {
     record(failure);
     conversion_outcome outcome;
     outcome.failure = failure;
-    folder_moved_ = folder_ && !directory_.empty() && !files_.folder_is_named(*folder_, directory_);
-    if (!changed.empty()) outcome.notes.push_back("Another program replaced or removed " + shown_name(changed) + ".");
-    add_folder_note(outcome);
+    const bool folder_moved = folder_ && !directory_.empty() && !files_.folder_is_named(*folder_, directory_);
+    const auto shown = [&](std::string_view name) { return (folder_moved ? "" : directory_) + std::string(name); };
+    if (!changed.empty()) outcome.notes.push_back("Another program replaced or removed " + shown(changed) + ".");
+    if (folder_moved) outcome.notes.push_back("The names below are in the folder that was " + directory_ + ".");
     if (program_file_in_place(program_part_))
-        outcome.original = shown_name(program_part_);
+        outcome.original = shown(program_part_);
     else if (program_file_in_place(backup_name()))
-        outcome.original = shown_name(backup_name());
+        outcome.original = shown(backup_name());
     if (work_file_in_place(work_name_))
-        outcome.converted = shown_name(work_name_);
+        outcome.converted = shown(work_name_);
     else if (work_file_in_place(program_disk_name_))
-        outcome.converted = shown_name(program_disk_name_);
+        outcome.converted = shown(program_disk_name_);
     return outcome;
 }
 
 // The renames are done: the folder's entries go to the disk, and the names
 // must hold what the renames put there.
 conversion_outcome work_files::finish_commit() {
-    if (const dos_error error = files_.sync_directory(*folder_); failed(error)) return failed_commit(error, "");
-    if (!work_file_in_place(program_disk_name_)) return failed_commit(dos_error::file_changed, program_disk_name_);
-    if (!program_file_in_place(backup_name())) return failed_commit(dos_error::file_changed, backup_name());
+    if (const dos_error error = files_.sync_directory(*folder_); failed(error)) return failure_as_found(error, "");
+    if (!work_file_in_place(program_disk_name_)) return failure_as_found(dos_error::file_changed, program_disk_name_);
+    if (!program_file_in_place(backup_name())) return failure_as_found(dos_error::file_changed, backup_name());
     return {};
 }
 
@@ -230,33 +225,31 @@ conversion_outcome work_files::commit_work_file() {
     if (failed(conversion_failure_)) return discard_work_file();
     conversion_outcome outcome;
     if (!program_file_in_place(program_part_))
-        outcome = failed_commit(dos_error::file_changed, program_part_);
+        outcome = failure_as_found(dos_error::file_changed, program_part_);
     else if (!work_file_in_place(work_name_))
-        outcome = failed_commit(dos_error::file_changed, work_name_);
+        outcome = failure_as_found(dos_error::file_changed, work_name_);
     else if (const dos_error error = files_.rename(*folder_, program_part_, backup_name(), program_id_); failed(error))
-        outcome = failed_commit(error, error == dos_error::file_changed ? program_part_ : "");
+        outcome = failure_as_found(error, error == dos_error::file_changed ? program_part_ : "");
     else if (const dos_error final_error = files_.rename(*folder_, work_name_, program_disk_name_, *work_id_);
              failed(final_error))
-        outcome = failed_commit(final_error, final_error == dos_error::file_changed ? work_name_ : "");
+        outcome = failure_as_found(final_error, final_error == dos_error::file_changed ? work_name_ : "");
     else
         outcome = finish_commit();
     if (const dos_error error = close_work_file(); failed(error) && outcome.committed())
-        outcome = failed_commit(error, "");
+        outcome = failure_as_found(error, "");
     release_program_file();
     return outcome;
 }
 
 conversion_outcome work_files::discard_work_file() {
     if (folder_ && work_id_) {
-        const dos_error error = files_.remove(*folder_, work_name_, work_id_);
-        record(error);
-        if (!failed(error)) work_id_.reset();
+        record(files_.remove(*folder_, work_name_, work_id_));
     }
     (void)close_work_file();  // recorded; the conversion has failed already
     // What is left of the work file is incomplete: it is not named as
     // holding the converted text.
     work_id_.reset();
-    conversion_outcome outcome = failed_commit(conversion_failure_, "");
+    conversion_outcome outcome = failure_as_found(conversion_failure_, "");
     release_program_file();
     return outcome;
 }

@@ -73,13 +73,9 @@ private:
     // Whether the program file's or the work file's name still holds that file.
     bool program_file_in_place(std::string_view name);
     bool work_file_in_place(std::string_view name);
-    conversion_outcome failed_commit(dos_error failure, std::string_view changed);
+    conversion_outcome failure_as_found(dos_error failure, std::string_view changed);
     conversion_outcome finish_commit();
     conversion_outcome discard_work_file();
-    // A file of the folder as the user knows it: the typed directory in
-    // front while it still leads to the folder.
-    std::string shown_name(std::string_view name) const;
-    void add_folder_note(conversion_outcome& outcome) const;
     dos_error close_work_file();
     void release_program_file();
 
@@ -87,9 +83,8 @@ private:
     error_trap& trap_;
     run_state& state_;
     std::optional<folder_handle> folder_;
-    std::string directory_;      // the drive and directory part as typed, separator included
-    std::string program_part_;   // the program file's name inside the folder, as typed
-    bool folder_moved_ = false;  // the typed directory no longer leads to the folder
+    std::string directory_;     // the drive and directory part as typed, separator included
+    std::string program_part_;  // the program file's name inside the folder, as typed
     std::optional<file_handle> program_handle_;
     std::optional<file_handle> work_handle_;
     std::optional<program_reader> reader_;
