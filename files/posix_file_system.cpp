@@ -1,11 +1,8 @@
 #include "files/posix_file_system.h"
 
 #include <fcntl.h>
-#include <stdio.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,42 +10,15 @@
 #include "files/dos_error.h"
 #include "files/dos_names.h"
 #include "files/posix_errors.h"
+#include "files/posix_identity.h"
 #include "files/posix_lookup.h"
+#include "files/unique_fd.h"
 
 namespace korvat {
 
 namespace {
 
-#ifdef RENAME_NOREPLACE
-constexpr unsigned no_replace_flag = RENAME_NOREPLACE;
-#else
-constexpr unsigned no_replace_flag = 1;  // the kernel's value
-#endif
-
 bool read_only(const struct stat& status) { return (status.st_mode & S_IWUSR) == 0; }
-
-file_id identity_of(const struct stat& status) {
-    return {.device = static_cast<std::uint64_t>(status.st_dev), .inode = static_cast<std::uint64_t>(status.st_ino)};
-}
-
-// The entry itself, a link not followed.
-dos_error entry_status(int folder, const std::string& entry, struct stat& status) {
-    if (::fstatat(folder, entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return dos_error_of_errno(errno);
-    return dos_error::none;
-}
-
-// Opens an entry found on disk for reading and checks that it is a regular
-// file; nothing is changed in the file when the check fails.
-dos_error open_regular_for_reading(int folder, const folder_entry& where, unique_fd& file) {
-    // O_NONBLOCK keeps a pipe from blocking the open; it means nothing to a regular file.
-    const int fd = ::openat(folder, where.entry.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return dos_error_of_errno(errno);
-    file = unique_fd(fd);
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) return dos_error_of_errno(errno);
-    if (!S_ISREG(status.st_mode)) return dos_error::path_file_access_error;
-    return dos_error::none;
-}
 
 // A folder that has room for no further entry says so with ENOSPC, as a
 // full disk does: the free inodes tell the two apart.
@@ -59,67 +29,93 @@ dos_error creation_error(int folder, int number) {
     return dos_error_of_errno(number);
 }
 
+// A lookup that finds no entry: the file is gone. Any other failure is the
+// file system's own and is told as such.
+dos_error lookup_error(int number) { return number == ENOENT ? dos_error::file_changed : dos_error_of_errno(number); }
+
+}  // namespace
+
+posix_file_system::posix_file_system(system_calls& calls) : calls_(calls), renames_(calls) {}
+
+// The entry itself, a link not followed.
+dos_error posix_file_system::entry_status(int folder, const std::string& entry, struct stat& status) {
+    if (calls_.stat_at(folder, entry.c_str(), status, AT_SYMLINK_NOFOLLOW) != 0) return dos_error_of_errno(errno);
+    return dos_error::none;
+}
+
+// Opens an entry found on disk for reading and checks that it is a regular
+// file; nothing is changed in the file when the check fails.
+dos_error posix_file_system::open_regular_for_reading(int folder, const std::string& entry, unique_fd& file) {
+    // O_NONBLOCK keeps a pipe from blocking the open; it means nothing to a regular file.
+    const int fd = calls_.open_at(folder, entry.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
+    if (fd < 0) return dos_error_of_errno(errno);
+    file = unique_fd(fd);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) return dos_error_of_errno(errno);
+    if (!S_ISREG(status.st_mode)) return dos_error::path_file_access_error;
+    return dos_error::none;
+}
+
 // Only a name that no entry has in any letter case is created, and never
-// through a link: the file written is always one this call made.
-dos_error create_file(int folder, const folder_entry& where, file_handle& handle, file_id& id) {
+// through a link: the file written is always one this call made. It is
+// locked at once, so that a run on another mount of the folder can tell it
+// from a stale one where the locks reach that far.
+dos_error posix_file_system::create_file(int folder, const folder_entry& where, file_handle& handle, file_id& id) {
     if (!where.entry.empty()) return dos_error::file_already_exists;
-    const int fd =
-        ::openat(folder, where.wanted.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd = calls_.open_at(folder, where.wanted.c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) return creation_error(folder, errno);
     unique_fd file(fd);
     struct stat status {};
     if (::fstat(fd, &status) != 0) return dos_error_of_errno(errno);
+    // A file system without these locks still gets the file.
+    (void)calls_.flock_exclusive(fd);
+    (void)calls_.ofd_lock(fd, true);
     id = identity_of(status);
     handle = file.release();
     return dos_error::none;
 }
 
-// Takes the lock of an open program file. The name may have been given to
-// another file between the open and the lock (a run that committed in
-// between), so the lock only counts when the entry still leads to that
-// file. The entry's own identity is the one later steps check: for a link,
-// the link.
-dos_error lock_program_file(int folder, const folder_entry& where, int fd, file_id& id) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        return errno == EWOULDBLOCK ? dos_error::permission_denied : dos_error_of_errno(errno);
+// Another run holds the file: its flock (this mount) or its open-file-
+// description lock (which NFS and SMB clients pass on to the server). A
+// file system that has neither lock answers as if none were held.
+dos_error posix_file_system::lock_program_file(int fd) {
+    if (calls_.flock_exclusive(fd) == EWOULDBLOCK) return dos_error::permission_denied;
+    // A read lock is all a file open for reading may take; a run that holds
+    // one shows in the test for a write lock.
+    if (calls_.ofd_lock(fd, false) == EWOULDBLOCK || calls_.ofd_held_elsewhere(fd)) return dos_error::permission_denied;
+    return dos_error::none;
+}
+
+// The name may have been given to another file between the open and the
+// lock (a run that committed in between), so the lock only counts when the
+// entry still leads to the file opened. The entry's own identity is the one
+// later steps check: for a link, the link.
+dos_error posix_file_system::take_program_file(int folder, const std::string& entry, int fd, file_id& id) {
+    if (const dos_error failure = lock_program_file(fd); failed(failure)) return failure;
     struct stat opened {};
     struct stat named {};
-    struct stat entry {};
+    struct stat status {};
     if (::fstat(fd, &opened) != 0) return dos_error_of_errno(errno);
-    if (::fstatat(folder, where.entry.c_str(), &named, 0) != 0) return dos_error::permission_denied;
+    if (calls_.stat_at(folder, entry.c_str(), named, 0) != 0) return dos_error::permission_denied;
     if (identity_of(opened) != identity_of(named)) return dos_error::permission_denied;
-    if (failed(entry_status(folder, where.entry, entry))) return dos_error::permission_denied;
-    id = identity_of(entry);
+    if (failed(entry_status(folder, entry, status))) return dos_error::permission_denied;
+    id = identity_of(status);
     return dos_error::none;
 }
 
-// A rename refused for a reason DOS has no number of its own for.
-dos_error rename_error(int number) {
-    return number == EPERM ? dos_error::illegal_function_call : dos_error_of_errno(number);
+// Whether a run of the program holds the regular file under entry: a work
+// file that another run is writing is not stale.
+bool posix_file_system::held_by_a_run(int folder, const std::string& entry) {
+    const int fd = calls_.open_at(folder, entry.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0);
+    if (fd < 0) return false;
+    unique_fd file(fd);
+    return calls_.held_elsewhere(fd) || calls_.ofd_held_elsewhere(fd);
 }
-
-// Both ways refuse to replace a name that exists, even one made meanwhile.
-dos_error rename_without_replacing(int folder, const std::string& old_name, const std::string& new_name) {
-#ifdef SYS_renameat2
-    if (::syscall(SYS_renameat2, folder, old_name.c_str(), folder, new_name.c_str(), no_replace_flag) == 0)
-        return dos_error::none;
-    if (errno != EINVAL && errno != ENOSYS) return rename_error(errno);
-#endif
-    // The file system refuses the flag: a hard link fails on an existing name.
-    if (::linkat(folder, old_name.c_str(), folder, new_name.c_str(), 0) != 0) return rename_error(errno);
-    if (::unlinkat(folder, old_name.c_str(), 0) != 0) {
-        const int failure = errno;
-        ::unlinkat(folder, new_name.c_str(), 0);
-        return rename_error(failure);
-    }
-    return dos_error::none;
-}
-
-}  // namespace
 
 dos_error posix_file_system::open_folder(std::string_view name, folder_handle& folder, std::string& file_name) {
     unique_fd opened;
-    if (const dos_error failure = locate_folder(name, opened, file_name); failed(failure)) return failure;
+    if (const dos_error failure = locate_folder(calls_, name, opened, file_name); failed(failure)) return failure;
     folder = opened.release();
     return dos_error::none;
 }
@@ -130,7 +126,7 @@ bool posix_file_system::folder_is_named(folder_handle folder, std::string_view d
     unique_fd named;
     std::string file_part;
     // A name of no account stands behind the directory part, so that it parses.
-    if (failed(locate_folder(std::string(directory) + "X", named, file_part))) return false;
+    if (failed(locate_folder(calls_, std::string(directory) + "X", named, file_part))) return false;
     struct stat now {};
     struct stat held {};
     if (::fstat(named.get(), &now) != 0 || ::fstat(folder, &held) != 0) return false;
@@ -140,12 +136,14 @@ bool posix_file_system::folder_is_named(folder_handle folder, std::string_view d
 dos_error posix_file_system::open_for_reading(folder_handle folder, std::string_view name, file_handle& handle,
                                               std::string& disk_name, file_id& id) {
     folder_entry where;
-    if (const dos_error failure = find_in_folder(folder, name, where); failed(failure)) return failure;
+    if (const dos_error failure = find_in_folder(calls_, folder, name, where); failed(failure)) return failure;
     if (where.entry.empty()) return dos_error::file_not_found;
     unique_fd file;
-    if (const dos_error failure = open_regular_for_reading(folder, where, file); failed(failure)) return failure;
+    if (const dos_error failure = open_regular_for_reading(folder, where.entry, file); failed(failure))
+        return failure;
     between_lookup_and_call();
-    if (const dos_error failure = lock_program_file(folder, where, file.get(), id); failed(failure)) return failure;
+    if (const dos_error failure = take_program_file(folder, where.entry, file.get(), id); failed(failure))
+        return failure;
     disk_name = dos_spelling(where.dos_part, where.entry);
     handle = file.release();
     return dos_error::none;
@@ -154,18 +152,18 @@ dos_error posix_file_system::open_for_reading(folder_handle folder, std::string_
 dos_error posix_file_system::open_for_writing(folder_handle folder, std::string_view name, file_handle& handle,
                                               file_id& id) {
     folder_entry where;
-    if (const dos_error failure = find_in_folder(folder, name, where); failed(failure)) return failure;
+    if (const dos_error failure = find_in_folder(calls_, folder, name, where); failed(failure)) return failure;
     between_lookup_and_call();
     return create_file(folder, where, handle, id);
 }
 
 dos_error posix_file_system::check_no_case_twin(folder_handle folder, std::string_view name) {
     folder_entry where;
-    if (const dos_error failure = find_in_folder(folder, name, where); failed(failure)) return failure;
+    if (const dos_error failure = find_in_folder(calls_, folder, name, where); failed(failure)) return failure;
     if (where.entry.empty()) return dos_error::none;
     bool twin = false;
     // A directory that may not be listed shows no twin; the name is taken as found.
-    if (failed(find_case_twin(folder, where.entry, twin))) return dos_error::none;
+    if (failed(find_case_twin(calls_, folder, where.entry, twin))) return dos_error::none;
     return twin ? dos_error::ambiguous_name : dos_error::none;
 }
 
@@ -210,49 +208,51 @@ dos_error posix_file_system::close(file_handle handle) {
 
 dos_error posix_file_system::remove(folder_handle folder, std::string_view name, std::optional<file_id> expected) {
     folder_entry where;
-    if (const dos_error failure = find_in_folder(folder, name, where); failed(failure)) return failure;
+    if (const dos_error failure = find_in_folder(calls_, folder, name, where); failed(failure)) return failure;
     if (where.entry.empty()) return expected ? dos_error::file_changed : dos_error::file_not_found;
     struct stat status {};
-    if (const dos_error failure = entry_status(folder, where.entry, status); failed(failure)) return failure;
+    if (const dos_error failure = entry_status(folder, where.entry, status); failed(failure))
+        return expected ? lookup_error(errno) : failure;
     if (expected && identity_of(status) != *expected) return dos_error::file_changed;
     if (S_ISDIR(status.st_mode)) return dos_error::path_file_access_error;
     if (!S_ISLNK(status.st_mode) && read_only(status)) return dos_error::path_file_access_error;
-    if (::unlinkat(folder, where.entry.c_str(), 0) != 0) return dos_error_of_errno(errno);
+    if (!expected && S_ISREG(status.st_mode) && held_by_a_run(folder, where.entry)) return dos_error::file_already_open;
+    if (calls_.unlink_at(folder, where.entry.c_str()) != 0)
+        return errno == EBUSY ? dos_error::file_already_open : dos_error_of_errno(errno);
     return dos_error::none;
 }
 
 dos_error posix_file_system::rename(folder_handle folder, std::string_view from, std::string_view to,
                                     const file_id& expected) {
     folder_entry old_name, new_name;
-    if (const dos_error failure = find_in_folder(folder, from, old_name); failed(failure)) return failure;
+    if (const dos_error failure = find_in_folder(calls_, folder, from, old_name); failed(failure)) return failure;
     if (old_name.entry.empty()) return dos_error::file_not_found;
-    if (const dos_error failure = find_in_folder(folder, to, new_name); failed(failure)) return failure;
+    if (const dos_error failure = find_in_folder(calls_, folder, to, new_name); failed(failure)) return failure;
     if (!new_name.entry.empty()) return dos_error::file_already_exists;
     struct stat status {};
-    if (const dos_error failure = entry_status(folder, old_name.entry, status); failed(failure)) return failure;
+    if (calls_.stat_at(folder, old_name.entry.c_str(), status, AT_SYMLINK_NOFOLLOW) != 0) return lookup_error(errno);
     if (identity_of(status) != expected) return dos_error::file_changed;
     if (S_ISDIR(status.st_mode)) return dos_error::path_file_access_error;
     between_lookup_and_call();
-    if (const dos_error failure = rename_without_replacing(folder, old_name.entry, new_name.wanted); failed(failure))
+    if (const dos_error failure = renames_.rename(folder, old_name.entry, new_name.wanted, expected); failed(failure))
         return failure;
     // Another file can take the old name between the check and the rename:
-    // then it is that file which moved, and it goes back where it was. When
-    // the old name is taken again meanwhile, it stays under the new one; the
-    // caller reports what it finds where, and names no text it cannot check.
-    struct stat arrived {};
-    if (failed(entry_status(folder, new_name.wanted, arrived)) || identity_of(arrived) != expected) {
-        (void)rename_without_replacing(folder, new_name.wanted, old_name.entry);
-        return dos_error::file_changed;
-    }
-    return dos_error::none;
+    // then it is that file which moved. It is not the program's to move
+    // again, so it stays where it is; the caller reports what it finds where.
+    return check_entry(folder, new_name.wanted, expected);
+}
+
+dos_error posix_file_system::check_entry(int folder, const std::string& entry, const file_id& expected) {
+    struct stat status {};
+    if (calls_.stat_at(folder, entry.c_str(), status, AT_SYMLINK_NOFOLLOW) != 0) return lookup_error(errno);
+    return identity_of(status) == expected ? dos_error::none : dos_error::file_changed;
 }
 
 dos_error posix_file_system::check_file(folder_handle folder, std::string_view name, const file_id& expected) {
     folder_entry where;
-    if (const dos_error failure = find_in_folder(folder, name, where); failed(failure)) return failure;
-    struct stat status {};
-    if (where.entry.empty() || failed(entry_status(folder, where.entry, status))) return dos_error::file_changed;
-    return identity_of(status) == expected ? dos_error::none : dos_error::file_changed;
+    if (const dos_error failure = find_in_folder(calls_, folder, name, where); failed(failure)) return failure;
+    if (where.entry.empty()) return dos_error::file_changed;
+    return check_entry(folder, where.entry, expected);
 }
 
 dos_error posix_file_system::sync_directory(folder_handle folder) {

@@ -4,27 +4,46 @@
 // files and of folders, are file descriptors, opened close-on-exec, and
 // every call after open_folder works on the folder's descriptor.
 //
-// A file opened for reading is locked (flock) while it stays open; one that
-// another process holds fails with 70, and no lock file is made. A file is
-// opened for writing only when this call creates it, never through a link.
+// A file opened for reading is locked while it stays open (flock, and an
+// open-file-description read lock, which reaches other clients of NFS and
+// SMB); one that another process holds fails with 70, and no lock file is
+// made. A file is opened for writing only when this call creates it, never
+// through a link, and it is locked as well: a stale file that another run
+// holds so is not deleted (55). Where a file system has no such locks, or
+// keeps them to one mount, nothing of this can be told.
 //
 // Only regular files are opened: a directory, device or pipe fails with 75.
 // A folder without room for another entry fails a creation with 67, a
-// full disk with 61; a rename the kernel forbids (an immutable file) with 5.
+// full disk with 61; a rename the kernel forbids (an immutable file) with 5;
+// a rename or deletion of a file that the file system keeps in place while
+// it is open (SMB) with 55.
 // A file without write permission for its owner is read-only, for root as
 // well: it is neither deleted nor opened for writing (75). rename never
-// replaces a file, not even one that appears during the call; a directory is
-// not renamed (75).
+// replaces a file (see no_replace_rename.h for the one instant where a file
+// system without the means leaves it open); a directory is not renamed (75).
+// A lookup that fails for another reason than a missing entry, in a check of
+// a file's identity, gives its own error, never file_changed.
 //
 // Each part written is handed to the disk at once (sync_file_range), so
 // that sync waits for the last part only.
 
+#include <sys/stat.h>
+
+#include <string>
+
 #include "files/file_system.h"
+#include "files/no_replace_rename.h"
+#include "files/system_calls.h"
+#include "files/unique_fd.h"
 
 namespace korvat {
 
+struct folder_entry;
+
 class posix_file_system : public file_system {
 public:
+    explicit posix_file_system(system_calls& calls = kernel_calls());
+
     [[nodiscard]] dos_error open_folder(std::string_view name, folder_handle& folder, std::string& file_name) override;
     void close_folder(folder_handle folder) override;
     [[nodiscard]] bool folder_is_named(folder_handle folder, std::string_view directory) override;
@@ -51,6 +70,18 @@ protected:
     // stays right whatever it does. Nothing happens here; a test makes such
     // a change here, where nothing outside the call can.
     virtual void between_lookup_and_call() {}
+
+private:
+    dos_error entry_status(int folder, const std::string& entry, struct stat& status);
+    dos_error open_regular_for_reading(int folder, const std::string& entry, unique_fd& file);
+    dos_error create_file(int folder, const folder_entry& where, file_handle& handle, file_id& id);
+    dos_error lock_program_file(int fd);
+    dos_error take_program_file(int folder, const std::string& entry, int fd, file_id& id);
+    bool held_by_a_run(int folder, const std::string& entry);
+    dos_error check_entry(int folder, const std::string& entry, const file_id& expected);
+
+    system_calls& calls_;
+    no_replace_rename renames_;
 };
 
 }  // namespace korvat

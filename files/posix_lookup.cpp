@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "files/dos_error.h"
 #include "files/dos_names.h"
@@ -16,8 +18,8 @@ namespace {
 
 // Offers every entry of the directory to offer until it returns true.
 template <typename Offer>
-dos_error list_directory(int directory, Offer offer) {
-    const int fd = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+dos_error list_directory(system_calls& calls, int directory, Offer offer) {
+    const int fd = calls.open_at(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) return dos_error_of_errno(errno);
     DIR* listing = ::fdopendir(fd);
     if (listing == nullptr) {
@@ -37,9 +39,9 @@ dos_error list_directory(int directory, Offer offer) {
 
 // Lists the directory for the entry that wanted denotes. Returns none with
 // entry empty when there is none.
-dos_error search_directory(int directory, const std::string& wanted, std::string& entry) {
+dos_error search_directory(system_calls& calls, int directory, const std::string& wanted, std::string& entry) {
     entry_choice choice(wanted);
-    const dos_error failure = list_directory(directory, [&](std::string_view item) { return choice.offer(item); });
+    const dos_error failure = list_directory(calls, directory, [&](std::string_view item) { return choice.offer(item); });
     if (failed(failure)) return failure;
     entry = choice.chosen();
     return dos_error::none;
@@ -47,71 +49,93 @@ dos_error search_directory(int directory, const std::string& wanted, std::string
 
 // The exact spelling is tried first, so a directory that may not be listed
 // still yields the names spelt as on disk.
-dos_error find_entry(int directory, const std::string& wanted, std::string& entry) {
+dos_error find_entry(system_calls& calls, int directory, const std::string& wanted, std::string& entry) {
     struct stat status {};
-    if (::fstatat(directory, wanted.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (calls.stat_at(directory, wanted.c_str(), status, AT_SYMLINK_NOFOLLOW) == 0) {
         entry = wanted;
         return dos_error::none;
     }
     if (errno != ENOENT) return dos_error_of_errno(errno);
-    return search_directory(directory, wanted, entry);
+    return search_directory(calls, directory, wanted, entry);
 }
 
-dos_error open_directory(int parent, const char* name, unique_fd& directory) {
-    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+dos_error open_directory(system_calls& calls, int parent, const char* name, unique_fd& directory) {
+    const int fd = calls.open_at(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) return errno == ENOENT ? dos_error::path_not_found : dos_error_of_errno(errno);
     directory = unique_fd(fd);
     return dos_error::none;
 }
 
-dos_error enter_directory(unique_fd& directory, const std::string& part) {
+dos_error enter_directory(system_calls& calls, unique_fd& directory, const std::string& part) {
     unique_fd next;
     if (part == "." || part == "..") {
-        if (const dos_error failure = open_directory(directory.get(), part.c_str(), next); failed(failure))
+        if (const dos_error failure = open_directory(calls, directory.get(), part.c_str(), next); failed(failure))
             return failure;
     } else {
         std::string entry;
-        if (const dos_error failure = find_entry(directory.get(), disk_spelling(part), entry); failed(failure))
+        if (const dos_error failure = find_entry(calls, directory.get(), disk_spelling(part), entry); failed(failure))
             return failure;
         if (entry.empty()) return dos_error::path_not_found;
-        if (const dos_error failure = open_directory(directory.get(), entry.c_str(), next); failed(failure))
+        if (const dos_error failure = open_directory(calls, directory.get(), entry.c_str(), next); failed(failure))
             return failure;
     }
     directory = std::move(next);
     return dos_error::none;
 }
 
-}  // namespace
-
-dos_error find_case_twin(int folder, const std::string& entry, bool& twin) {
-    twin = false;
-    return list_directory(folder, [&](std::string_view item) {
-        twin = item != entry && same_ignoring_case(item, entry);
-        return twin;
-    });
+// Two names are one file when they lead to one entry: a file system that
+// folds letter case finds a listed name under every spelling of it.
+bool same_entry(system_calls& calls, int folder, const std::string& one, std::string_view other) {
+    struct stat first {};
+    struct stat second {};
+    const std::string other_name(other);
+    return calls.stat_at(folder, one.c_str(), first, AT_SYMLINK_NOFOLLOW) == 0 &&
+           calls.stat_at(folder, other_name.c_str(), second, AT_SYMLINK_NOFOLLOW) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-dos_error locate_folder(std::string_view name, unique_fd& folder, std::string& file_part) {
+}  // namespace
+
+dos_error find_case_twin(system_calls& calls, int folder, const std::string& entry, bool& twin) {
+    std::vector<std::string> listed;
+    const dos_error failure = list_directory(calls, folder, [&](std::string_view item) {
+        if (same_ignoring_case(item, entry)) listed.emplace_back(item);
+        return false;
+    });
+    if (failed(failure)) return failure;
+    // A name the listing does not show was found by a file system that folds
+    // letter case: the listed spelling is that same entry. Inode numbers
+    // cannot tell that everywhere, since some FUSE drivers number each
+    // spelling apart.
+    const bool folded = std::ranges::find(listed, entry) == listed.end();
+    const std::string& first = folded && !listed.empty() ? listed.front() : entry;
+    twin = std::ranges::any_of(listed, [&](const std::string& item) {
+        return item != first && !same_entry(calls, folder, first, item);
+    });
+    return dos_error::none;
+}
+
+dos_error locate_folder(system_calls& calls, std::string_view name, unique_fd& folder, std::string& file_part) {
     dos_path path;
     if (const dos_error failure = parse_dos_name(name, path); failed(failure)) return failure;
     unique_fd directory;
-    if (const dos_error failure = open_directory(AT_FDCWD, path.from_root ? "/" : ".", directory); failed(failure))
+    if (const dos_error failure = open_directory(calls, AT_FDCWD, path.from_root ? "/" : ".", directory); failed(failure))
         return failure;
     for (const std::string& part : path.directories) {
-        if (const dos_error failure = enter_directory(directory, part); failed(failure)) return failure;
+        if (const dos_error failure = enter_directory(calls, directory, part); failed(failure)) return failure;
     }
     folder = std::move(directory);
     file_part = std::move(path.file);
     return dos_error::none;
 }
 
-dos_error find_in_folder(int folder, std::string_view name, folder_entry& found) {
+dos_error find_in_folder(system_calls& calls, int folder, std::string_view name, folder_entry& found) {
     if (name.find_first_of("/\\") != std::string_view::npos) return dos_error::bad_file_name;
     std::string part;
     if (!canonical_dos_part(name, part)) return dos_error::bad_file_name;
     std::string wanted = disk_spelling(part);
     std::string entry;
-    if (const dos_error failure = find_entry(folder, wanted, entry); failed(failure)) return failure;
+    if (const dos_error failure = find_entry(calls, folder, wanted, entry); failed(failure)) return failure;
     found.dos_part = std::move(part);
     found.wanted = std::move(wanted);
     found.entry = std::move(entry);

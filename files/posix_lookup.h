@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "files/dos_error.h"
+#include "files/system_calls.h"
 #include "files/unique_fd.h"
 
 namespace korvat {
@@ -23,15 +24,16 @@ struct folder_entry {
 // last part, canonical. Returns none, bad_file_name for a refused name,
 // path_not_found for a drive or a missing directory part, or the error of a
 // directory that cannot be opened or listed.
-dos_error locate_folder(std::string_view name, unique_fd& folder, std::string& file_part);
+dos_error locate_folder(system_calls& calls, std::string_view name, unique_fd& folder, std::string& file_part);
 
 // Finds the entry for one DOS name (no directory part: bad_file_name) in
 // the open folder. Returns none whether or not it exists, or the error of a
 // folder that cannot be listed.
-dos_error find_in_folder(int folder, std::string_view name, folder_entry& found);
+dos_error find_in_folder(system_calls& calls, int folder, std::string_view name, folder_entry& found);
 
-// Whether the folder holds another entry whose name equals entry ignoring
-// letter case. Returns none or the error of a folder that cannot be listed.
-dos_error find_case_twin(int folder, const std::string& entry, bool& twin);
+// Whether the folder holds another file whose name equals entry ignoring
+// letter case: two listed entries that are not one file. Returns none or the
+// error of a folder that cannot be listed.
+dos_error find_case_twin(system_calls& calls, int folder, const std::string& entry, bool& twin);
 
 }  // namespace korvat

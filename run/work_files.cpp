@@ -44,6 +44,7 @@ std::string work_files::backup_name() const {
 
 void work_files::open_program_file() {
     conversion_failure_ = dos_error::none;
+    failure_notes_.clear();
     if (program_handle_) return record(dos_error::file_already_open);
     folder_handle folder = -1;
     if (const dos_error error = files_.open_folder(state_.program_file, folder, program_part_); failed(error))
@@ -78,10 +79,16 @@ void work_files::delete_stale_work_files() {
         else if (folder_)
             outcome = files_.remove(*folder_, name, std::nullopt);
         // A stale work file that is still there is not ours to write into.
-        if (name == work_name_ && failed(outcome) && outcome != dos_error::file_not_found)
+        if (name == work_name_ && failed(outcome) && outcome != dos_error::file_not_found) {
             note_conversion_failure(outcome);
-        else
+            if (outcome == dos_error::file_already_open && folder_) {
+                // Another run is writing it: that run's backup is not stale either.
+                failure_notes_.push_back("Another run of the program holds " + directory_ + name + ".");
+                return;
+            }
+        } else {
             record(outcome);
+        }
     }
 }
 
@@ -166,12 +173,15 @@ dos_error work_files::close_work_file() {
     return error;
 }
 
+void work_files::close_program_handle() {
+    if (!program_handle_) return;
+    reader_.reset();
+    record(files_.close(*program_handle_));
+    program_handle_.reset();
+}
+
 void work_files::release_program_file() {
-    if (program_handle_) {
-        reader_.reset();
-        record(files_.close(*program_handle_));
-        program_handle_.reset();
-    }
+    close_program_handle();
     if (folder_) files_.close_folder(*folder_);
     folder_.reset();
 }
@@ -181,13 +191,17 @@ void work_files::note_out_of_memory() {
     note_conversion_failure(dos_error::out_of_memory);
 }
 
-bool work_files::program_file_in_place(std::string_view name) {
-    return folder_ && !failed(files_.check_file(*folder_, name, program_id_));
+dos_error work_files::program_file_check(std::string_view name) {
+    return folder_ ? files_.check_file(*folder_, name, program_id_) : dos_error::bad_file_number;
 }
 
-bool work_files::work_file_in_place(std::string_view name) {
-    return folder_ && work_id_ && !failed(files_.check_file(*folder_, name, *work_id_));
+dos_error work_files::work_file_check(std::string_view name) {
+    return folder_ && work_id_ ? files_.check_file(*folder_, name, *work_id_) : dos_error::bad_file_number;
 }
+
+bool work_files::program_file_in_place(std::string_view name) { return !failed(program_file_check(name)); }
+
+bool work_files::work_file_in_place(std::string_view name) { return !failed(work_file_check(name)); }
 
 // A failed conversion, and where its texts are as the files say now;
 // changed names a file that another program replaced or removed under it.
@@ -199,6 +213,8 @@ conversion_outcome work_files::failure_as_found(dos_error failure, std::string_v
     outcome.failure = failure;
     const bool folder_moved = folder_ && !directory_.empty() && !files_.folder_is_named(*folder_, directory_);
     const auto shown = [&](std::string_view name) { return (folder_moved ? "" : directory_) + std::string(name); };
+    outcome.notes = std::move(failure_notes_);
+    failure_notes_.clear();
     if (!changed.empty()) outcome.notes.push_back("Another program replaced or removed " + shown(changed) + ".");
     if (folder_moved) outcome.notes.push_back("The names below are in the folder that was " + directory_ + ".");
     if (program_file_in_place(program_part_))
@@ -212,27 +228,63 @@ conversion_outcome work_files::failure_as_found(dos_error failure, std::string_v
     return outcome;
 }
 
+// A failed check: file_changed names the file that another program
+// replaced or removed; any other error is the file system's own.
+conversion_outcome work_files::check_failure(dos_error failure, std::string_view name) {
+    return failure_as_found(failure, failure == dos_error::file_changed ? name : "");
+}
+
 // The renames are done: the folder's entries go to the disk, and the names
 // must hold what the renames put there.
 conversion_outcome work_files::finish_commit() {
     if (const dos_error error = files_.sync_directory(*folder_); failed(error)) return failure_as_found(error, "");
-    if (!work_file_in_place(program_disk_name_)) return failure_as_found(dos_error::file_changed, program_disk_name_);
-    if (!program_file_in_place(backup_name())) return failure_as_found(dos_error::file_changed, backup_name());
+    if (const dos_error error = work_file_check(program_disk_name_); failed(error))
+        return check_failure(error, program_disk_name_);
+    if (const dos_error error = program_file_check(backup_name()); failed(error))
+        return check_failure(error, backup_name());
     return {};
+}
+
+// A file system that keeps an open file in place (SMB, as DOS and Windows
+// do) refuses the rename with file_already_open: the file is closed, and
+// the rename, which checks the file's identity just before it, is made
+// again. Another program that opens the file in between keeps it in place
+// the same way, and the rename fails then.
+dos_error work_files::rename_closing_if_held(std::string_view from, std::string_view to, const file_id& id,
+                                             bool program_file) {
+    dos_error error = files_.rename(*folder_, from, to, id);
+    if (error != dos_error::file_already_open) return error;
+    if (program_file)
+        close_program_handle();
+    else if (const dos_error closed = close_work_file(); failed(closed))
+        return closed;
+    return files_.rename(*folder_, from, to, id);
+}
+
+// A rename that failed: a refusal of the file system's, or a file that
+// another program keeps open, is told with the file it concerns; a file
+// another program changed is named as such.
+conversion_outcome work_files::rename_failure(dos_error failure, std::string_view from, std::string_view to) {
+    if (failure == dos_error::illegal_function_call)
+        failure_notes_.push_back("The file system refused the rename to " + directory_ + std::string(to) + ".");
+    if (failure == dos_error::file_already_open)
+        failure_notes_.push_back("Another program has " + directory_ + std::string(from) + " open.");
+    return check_failure(failure, from);
 }
 
 conversion_outcome work_files::commit_work_file() {
     if (failed(conversion_failure_)) return discard_work_file();
     conversion_outcome outcome;
-    if (!program_file_in_place(program_part_))
-        outcome = failure_as_found(dos_error::file_changed, program_part_);
-    else if (!work_file_in_place(work_name_))
-        outcome = failure_as_found(dos_error::file_changed, work_name_);
-    else if (const dos_error error = files_.rename(*folder_, program_part_, backup_name(), program_id_); failed(error))
-        outcome = failure_as_found(error, error == dos_error::file_changed ? program_part_ : "");
-    else if (const dos_error final_error = files_.rename(*folder_, work_name_, program_disk_name_, *work_id_);
-             failed(final_error))
-        outcome = failure_as_found(final_error, final_error == dos_error::file_changed ? work_name_ : "");
+    if (const dos_error error = program_file_check(program_part_); failed(error))
+        outcome = check_failure(error, program_part_);
+    else if (const dos_error work_error = work_file_check(work_name_); failed(work_error))
+        outcome = check_failure(work_error, work_name_);
+    else if (const dos_error first = rename_closing_if_held(program_part_, backup_name(), program_id_, true);
+             failed(first))
+        outcome = rename_failure(first, program_part_, backup_name());
+    else if (const dos_error second = rename_closing_if_held(work_name_, program_disk_name_, *work_id_, false);
+             failed(second))
+        outcome = rename_failure(second, work_name_, program_disk_name_);
     else
         outcome = finish_commit();
     if (const dos_error error = close_work_file(); failed(error) && outcome.committed())
@@ -243,7 +295,13 @@ conversion_outcome work_files::commit_work_file() {
 
 conversion_outcome work_files::discard_work_file() {
     if (folder_ && work_id_) {
-        record(files_.remove(*folder_, work_name_, work_id_));
+        dos_error removed = files_.remove(*folder_, work_name_, work_id_);
+        // Where an open file cannot be deleted, the work file is closed first.
+        if (removed == dos_error::file_already_open) {
+            (void)close_work_file();
+            removed = files_.remove(*folder_, work_name_, work_id_);
+        }
+        record(removed);
     }
     (void)close_work_file();  // recorded; the conversion has failed already
     // What is left of the work file is incomplete: it is not named as

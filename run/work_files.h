@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/file_system.h"
 #include "files/program_reader.h"
@@ -70,13 +71,21 @@ private:
     bool is_open_name(std::string_view name) const;
     std::string stem_file_name(std::string_view extension) const;
     std::string backup_name() const;
-    // Whether the program file's or the work file's name still holds that file.
+    // Whether the program file's or the work file's name still holds that
+    // file: none, file_changed, or the error of a lookup that failed.
+    dos_error program_file_check(std::string_view name);
+    dos_error work_file_check(std::string_view name);
     bool program_file_in_place(std::string_view name);
     bool work_file_in_place(std::string_view name);
     conversion_outcome failure_as_found(dos_error failure, std::string_view changed);
+    conversion_outcome check_failure(dos_error failure, std::string_view name);
+    dos_error rename_closing_if_held(std::string_view from, std::string_view to, const file_id& id,
+                                     bool program_file);
+    conversion_outcome rename_failure(dos_error failure, std::string_view from, std::string_view to);
     conversion_outcome finish_commit();
     conversion_outcome discard_work_file();
     dos_error close_work_file();
+    void close_program_handle();
     void release_program_file();
 
     file_system& files_;
@@ -94,6 +103,7 @@ private:
     std::string work_name_;                           // the work file's name inside the folder
     std::optional<file_id> work_id_;                  // while the work file this conversion made may be there
     dos_error conversion_failure_ = dos_error::none;  // the first, since the program file opened
+    std::vector<std::string> failure_notes_;          // what the report must add about it
 };
 
 }  // namespace korvat

@@ -460,6 +460,7 @@ TEST_F(posix_files, a_name_changed_between_lookup_and_call_is_never_acted_on) {
          [](const fs::path& d) { put(d / "ORDERS.BAK", "another"); },
          dos_error::file_already_exists,
          {{"ORDERS.BAK", "another"}, {"ORDERS.PRG", "original"}}},
+        // The file that moved is not the program's: it is not moved again.
         {"the file to rename replaced before the rename",
          rename_to_backup,
          [](const fs::path& d) {
@@ -467,7 +468,7 @@ TEST_F(posix_files, a_name_changed_between_lookup_and_call_is_never_acted_on) {
              fs::rename(d / "saved", d / "ORDERS.PRG");
          },
          dos_error::file_changed,
-         {{"ORDERS.PRG", "another"}}},
+         {{"ORDERS.BAK", "another"}}},
         // Another run's commit between the open and the lock: the lock
         // would hold the old file, now its backup, and not the named one.
         {"the file opened for reading committed over before its lock",
