@@ -5,9 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <vector>
 
 #include "files/dos_error.h"
 #include "files/dos_names.h"
@@ -83,35 +81,19 @@ dos_error enter_directory(system_calls& calls, unique_fd& directory, const std::
     return dos_error::none;
 }
 
-// Two names are one file when they lead to one entry: a file system that
-// folds letter case finds a listed name under every spelling of it.
-bool same_entry(system_calls& calls, int folder, const std::string& one, std::string_view other) {
-    struct stat first {};
-    struct stat second {};
-    const std::string other_name(other);
-    return calls.stat_at(folder, one.c_str(), first, AT_SYMLINK_NOFOLLOW) == 0 &&
-           calls.stat_at(folder, other_name.c_str(), second, AT_SYMLINK_NOFOLLOW) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 }  // namespace
 
 dos_error find_case_twin(system_calls& calls, int folder, const std::string& entry, bool& twin) {
-    std::vector<std::string> listed;
+    // Counted from the listing alone: a file system that folds letter case
+    // finds an entry under a spelling that the listing does not show, and
+    // some FUSE drivers number each spelling of one entry apart.
+    std::size_t spellings = 0;
     const dos_error failure = list_directory(calls, folder, [&](std::string_view item) {
-        if (same_ignoring_case(item, entry)) listed.emplace_back(item);
-        return false;
+        if (same_ignoring_case(item, entry)) ++spellings;
+        return spellings > 1;
     });
     if (failed(failure)) return failure;
-    // A name the listing does not show was found by a file system that folds
-    // letter case: the listed spelling is that same entry. Inode numbers
-    // cannot tell that everywhere, since some FUSE drivers number each
-    // spelling apart.
-    const bool folded = std::ranges::find(listed, entry) == listed.end();
-    const std::string& first = folded && !listed.empty() ? listed.front() : entry;
-    twin = std::ranges::any_of(listed, [&](const std::string& item) {
-        return item != first && !same_entry(calls, folder, first, item);
-    });
+    twin = spellings > 1;
     return dos_error::none;
 }
 

@@ -31,9 +31,8 @@ dos_error locate_folder(system_calls& calls, std::string_view name, unique_fd& f
 // folder that cannot be listed.
 dos_error find_in_folder(system_calls& calls, int folder, std::string_view name, folder_entry& found);
 
-// Whether the folder holds another file whose name equals entry ignoring
-// letter case: two listed entries that are not one file. Returns none or the
-// error of a folder that cannot be listed.
+// Whether the folder lists two entries whose names equal entry ignoring
+// letter case. Returns none or the error of a folder that cannot be listed.
 dos_error find_case_twin(system_calls& calls, int folder, const std::string& entry, bool& twin);
 
 }  // namespace korvat

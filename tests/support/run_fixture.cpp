@@ -17,9 +17,9 @@ int converter_run::run(file_system& through, const conversion_profile& profile) 
     }
 }
 
-bool converter_run::waits_for_a_key(const conversion_profile& profile) {
+bool converter_run::waits_for_a_key(file_system& through, const conversion_profile& profile) {
     try {
-        run_conversions(con, disk, profile, fixed_time);
+        run_conversions(con, through, profile, fixed_time);
         return false;
     } catch (const keys_exhausted&) {
         return true;

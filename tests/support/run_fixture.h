@@ -44,7 +44,8 @@ public:
 
     // True when the run waits for a key the script does not have, as it
     // does at a question asked again; false when the run ends.
-    bool waits_for_a_key(const conversion_profile& profile = korvat_profile);
+    bool waits_for_a_key(const conversion_profile& profile = korvat_profile) { return waits_for_a_key(disk, profile); }
+    bool waits_for_a_key(file_system& through, const conversion_profile& profile = korvat_profile);
 
     // The file's bytes, or <missing>.
     std::string file(std::string_view name) const;
