@@ -23,7 +23,7 @@ bool links_refused(int number) {
 dos_error rename_error(int number) {
     switch (number) {
         case EPERM: return dos_error::illegal_function_call;  // DOS has no number of its own for it
-        case EBUSY: return dos_error::file_already_open;       // the file system keeps open files in place
+        case EBUSY: return dos_error::file_already_open;      // the file system keeps open files in place
         default: return dos_error_of_errno(number);
     }
 }

@@ -36,8 +36,7 @@ public:
     // file_already_exists when to is taken, file_changed when from turns out
     // to be another file, file_already_open (EBUSY) where an open file cannot
     // be renamed, illegal_function_call for a rename the system forbids.
-    [[nodiscard]] dos_error rename(int folder, const std::string& from, const std::string& to,
-                                   const file_id& expected);
+    [[nodiscard]] dos_error rename(int folder, const std::string& from, const std::string& to, const file_id& expected);
 
     // The step this device takes; no_replace_flag until one was refused.
     rename_step step_of(std::uint64_t device) const;

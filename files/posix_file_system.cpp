@@ -139,8 +139,7 @@ dos_error posix_file_system::open_for_reading(folder_handle folder, std::string_
     if (const dos_error failure = find_in_folder(calls_, folder, name, where); failed(failure)) return failure;
     if (where.entry.empty()) return dos_error::file_not_found;
     unique_fd file;
-    if (const dos_error failure = open_regular_for_reading(folder, where.entry, file); failed(failure))
-        return failure;
+    if (const dos_error failure = open_regular_for_reading(folder, where.entry, file); failed(failure)) return failure;
     between_lookup_and_call();
     if (const dos_error failure = take_program_file(folder, where.entry, file.get(), id); failed(failure))
         return failure;

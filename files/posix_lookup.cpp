@@ -39,7 +39,8 @@ dos_error list_directory(system_calls& calls, int directory, Offer offer) {
 // entry empty when there is none.
 dos_error search_directory(system_calls& calls, int directory, const std::string& wanted, std::string& entry) {
     entry_choice choice(wanted);
-    const dos_error failure = list_directory(calls, directory, [&](std::string_view item) { return choice.offer(item); });
+    const dos_error failure =
+        list_directory(calls, directory, [&](std::string_view item) { return choice.offer(item); });
     if (failed(failure)) return failure;
     entry = choice.chosen();
     return dos_error::none;
@@ -101,7 +102,8 @@ dos_error locate_folder(system_calls& calls, std::string_view name, unique_fd& f
     dos_path path;
     if (const dos_error failure = parse_dos_name(name, path); failed(failure)) return failure;
     unique_fd directory;
-    if (const dos_error failure = open_directory(calls, AT_FDCWD, path.from_root ? "/" : ".", directory); failed(failure))
+    if (const dos_error failure = open_directory(calls, AT_FDCWD, path.from_root ? "/" : ".", directory);
+        failed(failure))
         return failure;
     for (const std::string& part : path.directories) {
         if (const dos_error failure = enter_directory(calls, directory, part); failed(failure)) return failure;

@@ -79,8 +79,7 @@ private:
     bool work_file_in_place(std::string_view name);
     conversion_outcome failure_as_found(dos_error failure, std::string_view changed);
     conversion_outcome check_failure(dos_error failure, std::string_view name);
-    dos_error rename_closing_if_held(std::string_view from, std::string_view to, const file_id& id,
-                                     bool program_file);
+    dos_error rename_closing_if_held(std::string_view from, std::string_view to, const file_id& id, bool program_file);
     conversion_outcome rename_failure(dos_error failure, std::string_view from, std::string_view to);
     conversion_outcome finish_commit();
     conversion_outcome discard_work_file();

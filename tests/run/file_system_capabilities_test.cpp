@@ -63,7 +63,8 @@ const std::vector<capability_case> cases = {
     // The stem is the name as typed, so the new names are in lower case.
     {"a folded lookup and a name typed in lower case",
      folding,
-     {{"ORDERS.BAK", original}, {"ORDERS.PRG", crlf({"PROCEDURE ORDERS", "   do orders4", "use orders index orders.ntx"})}},
+     {{"ORDERS.BAK", original},
+      {"ORDERS.PRG", crlf({"PROCEDURE ORDERS", "   do orders4", "use orders index orders.ntx"})}},
      {},
      "orders.prg",
      "orders"},
@@ -145,17 +146,12 @@ struct second_mount_case {
     file_system_capabilities second;
     folder_state after;
     std::vector<std::pair<int, std::string>> first_report;
-    bool second_asked_again;  // the second run waits at the name question, or at a report
+    bool second_asked_again;    // the second run waits at the name question, or at a report
     const char* second_row_12;  // from column 10, on the second run's screen then
 };
 
 const std::vector<second_mount_case> second_mounts = {
-    {"a lock the server keeps, beside a flock local to each mount",
-     {.flock_reaches = false},
-     committed,
-     {},
-     true,
-     ""},
+    {"a lock the server keeps, beside a flock local to each mount", {.flock_reaches = false}, committed, {}, true, ""},
     // Nothing tells the runs apart: the second converts, and the first
     // finds its files changed and says so truthfully.
     {"no lock that reaches the other mount",

@@ -13,13 +13,13 @@
 namespace korvat::tests {
 
 struct file_system_capabilities {
-    bool no_replace_flag = true;       // renameat2 takes RENAME_NOREPLACE (else EINVAL)
-    bool hard_links = true;            // linkat works (else EPERM)
-    bool link_keeps_identity = true;   // a link has its file's inode number (sshfs: a new one)
-    bool folds_case = false;           // a lookup finds an entry under any letter case
-    bool open_files_movable = true;    // an open file can be renamed or deleted (SMB: EBUSY)
-    bool flock_reaches = true;         // a flock of another mount's process is seen
-    bool ofd_lock_reaches = true;      // so is an open-file-description lock
+    bool no_replace_flag = true;      // renameat2 takes RENAME_NOREPLACE (else EINVAL)
+    bool hard_links = true;           // linkat works (else EPERM)
+    bool link_keeps_identity = true;  // a link has its file's inode number (sshfs: a new one)
+    bool folds_case = false;          // a lookup finds an entry under any letter case
+    bool open_files_movable = true;   // an open file can be renamed or deleted (SMB: EBUSY)
+    bool flock_reaches = true;        // a flock of another mount's process is seen
+    bool ofd_lock_reaches = true;     // so is an open-file-description lock
 };
 
 class capability_calls : public system_calls {
