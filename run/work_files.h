@@ -47,7 +47,9 @@ public:
     // The work file is flushed to the disk. Both files are read and written
     // no more but stay open until commit_work_file or discard_work_file is
     // done: the program file holds its lock, and neither's identity can be
-    // taken by a file made meanwhile.
+    // taken by a file made meanwhile. A file system that renames or deletes
+    // no open file (an SMB share) has each closed just before its rename or
+    // deletion instead.
     void close_files();
 
     // A conversion that ran out of memory: it fails with out_of_memory, and
