@@ -7,7 +7,7 @@
 //    link under the new name, which fails on an existing one, then the old
 //    name unlinked; but only where the link keeps the file's identity
 //    (sshfs numbers a link as a new file).
-// 3. Where there are no such links (FAT, exFAT, SMB): the new name is
+// 3. Where there are no such links (FAT, exFAT, SMB, sshfs): the new name is
 //    checked to be free, then a plain rename, the steps DOS itself made.
 //    A file made under the new name in the instant between the two is
 //    replaced.
@@ -38,10 +38,9 @@ public:
     // be renamed, illegal_function_call for a rename the system forbids.
     [[nodiscard]] dos_error rename(int folder, const std::string& from, const std::string& to, const file_id& expected);
 
+private:
     // The step this device takes; no_replace_flag until one was refused.
     rename_step step_of(std::uint64_t device) const;
-
-private:
     dos_error by_flag(int folder, const std::string& from, const std::string& to, bool& refused);
     dos_error by_link(int folder, const std::string& from, const std::string& to, const file_id& expected,
                       bool& refused);

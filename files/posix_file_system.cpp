@@ -210,8 +210,8 @@ dos_error posix_file_system::remove(folder_handle folder, std::string_view name,
     if (const dos_error failure = find_in_folder(calls_, folder, name, where); failed(failure)) return failure;
     if (where.entry.empty()) return expected ? dos_error::file_changed : dos_error::file_not_found;
     struct stat status {};
-    if (const dos_error failure = entry_status(folder, where.entry, status); failed(failure))
-        return expected ? lookup_error(errno) : failure;
+    if (calls_.stat_at(folder, where.entry.c_str(), status, AT_SYMLINK_NOFOLLOW) != 0)
+        return expected ? lookup_error(errno) : dos_error_of_errno(errno);
     if (expected && identity_of(status) != *expected) return dos_error::file_changed;
     if (S_ISDIR(status.st_mode)) return dos_error::path_file_access_error;
     if (!S_ISLNK(status.st_mode) && read_only(status)) return dos_error::path_file_access_error;

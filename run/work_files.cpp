@@ -81,7 +81,7 @@ void work_files::delete_stale_work_files() {
         // A stale work file that is still there is not ours to write into.
         if (name == work_name_ && failed(outcome) && outcome != dos_error::file_not_found) {
             note_conversion_failure(outcome);
-            if (outcome == dos_error::file_already_open && folder_) {
+            if (outcome == dos_error::file_already_open) {
                 // Another run is writing it: that run's backup is not stale either.
                 failure_notes_.push_back("Another run of the program holds " + directory_ + name + ".");
                 return;
