@@ -80,16 +80,17 @@ public:
 
     [[nodiscard]] virtual dos_error close(file_handle handle) = 0;
 
-    // Deletes the entry under name, a link itself and never its target; a
-    // read-only file (no write permission for its owner) fails with
-    // path_file_access_error. With expected, only when the entry is that file.
+    // Deletes the entry under name, a link itself and never its target.
+    // Without expected, a read-only file (no write permission for its owner)
+    // fails with path_file_access_error. With expected, only the entry that
+    // is that file goes, whatever its mode: it is the caller's own.
     [[nodiscard]] virtual dos_error remove(folder_handle folder, std::string_view name,
                                            std::optional<file_id> expected) = 0;
 
     // Renames the file expected, which must stand under from, without ever
     // replacing: file_already_exists when the new name exists in any letter
     // case. The new name takes the spelling given. When the entry that
-    // arrived under to is not expected, it is put back and the rename fails
+    // arrived under to is not expected, it stays there and the rename fails
     // with file_changed.
     [[nodiscard]] virtual dos_error rename(folder_handle folder, std::string_view from, std::string_view to,
                                            const file_id& expected) = 0;

@@ -69,6 +69,9 @@ dos_error no_replace_rename::by_link(int folder, const std::string& from, const 
         refused = true;  // the link is another file to this file system
         return dos_error::none;
     }
+    // The file is under both names now. Another program may have put a
+    // file of its own under the old one since the link; that one stays.
+    if (!is_entry(folder, from, expected)) return dos_error::none;
     if (calls_.unlink_at(folder, from.c_str()) != 0) {
         const int failure = errno;
         (void)calls_.unlink_at(folder, to.c_str());

@@ -9,6 +9,7 @@
 
 #include "files/dos_error.h"
 #include "files/dos_names.h"
+#include "files/interrupted.h"
 #include "files/posix_errors.h"
 #include "files/posix_identity.h"
 #include "files/posix_lookup.h"
@@ -18,13 +19,21 @@ namespace korvat {
 
 namespace {
 
+int status_of(int fd, struct stat& status) {
+    return again_if_interrupted([&] { return ::fstat(fd, &status); });
+}
+
+bool synced(int fd) {
+    return again_if_interrupted([&] { return ::fsync(fd); }) == 0;
+}
+
 bool read_only(const struct stat& status) { return (status.st_mode & S_IWUSR) == 0; }
 
 // A folder that has room for no further entry says so with ENOSPC, as a
 // full disk does: the free inodes tell the two apart.
 dos_error creation_error(int folder, int number) {
     struct statvfs space {};
-    if (number == ENOSPC && ::fstatvfs(folder, &space) == 0 && space.f_files != 0 && space.f_favail == 0)
+    if (number == ENOSPC && again_if_interrupted([&] { return ::fstatvfs(folder, &space); }) == 0 && space.f_files != 0 && space.f_favail == 0)
         return dos_error::too_many_files;
     return dos_error_of_errno(number);
 }
@@ -51,7 +60,7 @@ dos_error posix_file_system::open_regular_for_reading(int folder, const std::str
     if (fd < 0) return dos_error_of_errno(errno);
     file = unique_fd(fd);
     struct stat status {};
-    if (::fstat(fd, &status) != 0) return dos_error_of_errno(errno);
+    if (status_of(fd, status) != 0) return dos_error_of_errno(errno);
     if (!S_ISREG(status.st_mode)) return dos_error::path_file_access_error;
     return dos_error::none;
 }
@@ -67,7 +76,7 @@ dos_error posix_file_system::create_file(int folder, const folder_entry& where, 
     if (fd < 0) return creation_error(folder, errno);
     unique_fd file(fd);
     struct stat status {};
-    if (::fstat(fd, &status) != 0) return dos_error_of_errno(errno);
+    if (status_of(fd, status) != 0) return dos_error_of_errno(errno);
     // A file system without these locks still gets the file.
     (void)calls_.flock_exclusive(fd);
     (void)calls_.ofd_lock(fd, true);
@@ -96,7 +105,7 @@ dos_error posix_file_system::take_program_file(int folder, const std::string& en
     struct stat opened {};
     struct stat named {};
     struct stat status {};
-    if (::fstat(fd, &opened) != 0) return dos_error_of_errno(errno);
+    if (status_of(fd, opened) != 0) return dos_error_of_errno(errno);
     if (calls_.stat_at(folder, entry.c_str(), named, 0) != 0) return dos_error::permission_denied;
     if (identity_of(opened) != identity_of(named)) return dos_error::permission_denied;
     if (failed(entry_status(folder, entry, status))) return dos_error::permission_denied;
@@ -105,11 +114,14 @@ dos_error posix_file_system::take_program_file(int folder, const std::string& en
 }
 
 // Whether a run of the program holds the regular file under entry: a work
-// file that another run is writing is not stale.
-bool posix_file_system::held_by_a_run(int folder, const std::string& entry) {
+// file that another run is writing is not stale. probed is the identity of
+// the file that was asked, when one could be opened.
+bool posix_file_system::held_by_a_run(int folder, const std::string& entry, std::optional<file_id>& probed) {
     const int fd = calls_.open_at(folder, entry.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0);
     if (fd < 0) return false;
     unique_fd file(fd);
+    struct stat status {};
+    if (status_of(fd, status) == 0) probed = identity_of(status);
     return calls_.held_elsewhere(fd) || calls_.ofd_held_elsewhere(fd);
 }
 
@@ -129,7 +141,7 @@ bool posix_file_system::folder_is_named(folder_handle folder, std::string_view d
     if (failed(locate_folder(calls_, std::string(directory) + "X", named, file_part))) return false;
     struct stat now {};
     struct stat held {};
-    if (::fstat(named.get(), &now) != 0 || ::fstat(folder, &held) != 0) return false;
+    if (status_of(named.get(), now) != 0 || status_of(folder, held) != 0) return false;
     return identity_of(now) == identity_of(held);
 }
 
@@ -195,7 +207,7 @@ dos_error posix_file_system::write(file_handle handle, std::span<const char> byt
 }
 
 dos_error posix_file_system::sync(file_handle handle) {
-    if (::fsync(handle) == 0 || errno == EINVAL) return dos_error::none;  // EINVAL: nothing to flush on such a file
+    if (synced(handle) || errno == EINVAL) return dos_error::none;  // EINVAL: nothing to flush on such a file
     return dos_error_of_errno(errno);
 }
 
@@ -209,13 +221,20 @@ dos_error posix_file_system::remove(folder_handle folder, std::string_view name,
     folder_entry where;
     if (const dos_error failure = find_in_folder(calls_, folder, name, where); failed(failure)) return failure;
     if (where.entry.empty()) return expected ? dos_error::file_changed : dos_error::file_not_found;
+    // A stale file is asked about its holder first, so that the last look
+    // before the deletion is the one at the entry itself: another program
+    // can put a file under the name only between that look and the unlink.
+    std::optional<file_id> probed;
+    const bool held = !expected && held_by_a_run(folder, where.entry, probed);
     struct stat status {};
     if (calls_.stat_at(folder, where.entry.c_str(), status, AT_SYMLINK_NOFOLLOW) != 0)
         return expected ? lookup_error(errno) : dos_error_of_errno(errno);
     if (expected && identity_of(status) != *expected) return dos_error::file_changed;
     if (S_ISDIR(status.st_mode)) return dos_error::path_file_access_error;
-    if (!S_ISLNK(status.st_mode) && read_only(status)) return dos_error::path_file_access_error;
-    if (!expected && S_ISREG(status.st_mode) && held_by_a_run(folder, where.entry)) return dos_error::file_already_open;
+    // The caller's own file goes whatever mode the umask gave it.
+    if (!expected && !S_ISLNK(status.st_mode) && read_only(status)) return dos_error::path_file_access_error;
+    if (held) return dos_error::file_already_open;
+    if (probed && *probed != identity_of(status)) return dos_error::file_changed;
     if (calls_.unlink_at(folder, where.entry.c_str()) != 0)
         return errno == EBUSY ? dos_error::file_already_open : dos_error_of_errno(errno);
     return dos_error::none;
@@ -255,7 +274,7 @@ dos_error posix_file_system::check_file(folder_handle folder, std::string_view n
 }
 
 dos_error posix_file_system::sync_directory(folder_handle folder) {
-    if (::fsync(folder) == 0 || errno == EINVAL) return dos_error::none;
+    if (synced(folder) || errno == EINVAL) return dos_error::none;
     return dos_error_of_errno(errno);
 }
 

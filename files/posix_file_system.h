@@ -29,6 +29,7 @@
 
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 
 #include "files/file_system.h"
@@ -77,7 +78,7 @@ private:
     dos_error create_file(int folder, const folder_entry& where, file_handle& handle, file_id& id);
     dos_error lock_program_file(int fd);
     dos_error take_program_file(int folder, const std::string& entry, int fd, file_id& id);
-    bool held_by_a_run(int folder, const std::string& entry);
+    bool held_by_a_run(int folder, const std::string& entry, std::optional<file_id>& probed);
     dos_error check_entry(int folder, const std::string& entry, const file_id& expected);
 
     system_calls& calls_;

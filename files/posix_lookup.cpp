@@ -19,18 +19,26 @@ template <typename Offer>
 dos_error list_directory(system_calls& calls, int directory, Offer offer) {
     const int fd = calls.open_at(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) return dos_error_of_errno(errno);
-    DIR* listing = ::fdopendir(fd);
+    DIR* listing = nullptr;
+    do listing = ::fdopendir(fd);
+    while (listing == nullptr && errno == EINTR);
     if (listing == nullptr) {
         const int failure = errno;
         ::close(fd);
         return dos_error_of_errno(failure);
     }
-    errno = 0;
-    while (const dirent* item = ::readdir(listing)) {
-        if (offer(std::string_view(item->d_name))) break;
+    int failure = 0;
+    for (;;) {
         errno = 0;
+        const dirent* item = ::readdir(listing);
+        // An interrupted read of the listing leaves its place as it was.
+        if (item == nullptr && errno == EINTR) continue;
+        if (item == nullptr) {
+            failure = errno;
+            break;
+        }
+        if (offer(std::string_view(item->d_name))) break;
     }
-    const int failure = errno;
     ::closedir(listing);
     return dos_error_of_errno(failure);
 }

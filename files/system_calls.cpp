@@ -8,6 +8,8 @@
 
 #include <cerrno>
 
+#include "files/interrupted.h"
+
 namespace korvat {
 
 namespace {
@@ -30,18 +32,21 @@ int error_or_zero(int result) { return result == 0 ? 0 : errno; }
 }  // namespace
 
 int system_calls::open_at(int folder, const char* name, int flags, mode_t mode) {
-    return ::openat(folder, name, flags, mode);
+    return again_if_interrupted([&] { return ::openat(folder, name, flags, mode); });
 }
 
 int system_calls::stat_at(int folder, const char* name, struct stat& status, int flags) {
-    return ::fstatat(folder, name, &status, flags);
+    return again_if_interrupted([&] { return ::fstatat(folder, name, &status, flags); });
 }
 
-int system_calls::unlink_at(int folder, const char* name) { return ::unlinkat(folder, name, 0); }
+int system_calls::unlink_at(int folder, const char* name) {
+    return again_if_interrupted([&] { return ::unlinkat(folder, name, 0); });
+}
 
 int system_calls::rename_no_replace(int folder, const char* from, const char* to) {
 #ifdef SYS_renameat2
-    return static_cast<int>(::syscall(SYS_renameat2, folder, from, folder, to, no_replace_flag));
+    return again_if_interrupted(
+        [&] { return static_cast<int>(::syscall(SYS_renameat2, folder, from, folder, to, no_replace_flag)); });
 #else
     errno = ENOSYS;
     return -1;
@@ -49,31 +54,33 @@ int system_calls::rename_no_replace(int folder, const char* from, const char* to
 }
 
 int system_calls::link_at(int folder, const char* from, const char* to) {
-    return ::linkat(folder, from, folder, to, 0);
+    return again_if_interrupted([&] { return ::linkat(folder, from, folder, to, 0); });
 }
 
 int system_calls::rename_at(int folder, const char* from, const char* to) {
-    return ::renameat(folder, from, folder, to);
+    return again_if_interrupted([&] { return ::renameat(folder, from, folder, to); });
 }
 
-int system_calls::flock_exclusive(int fd) { return error_or_zero(::flock(fd, LOCK_EX | LOCK_NB)); }
+int system_calls::flock_exclusive(int fd) {
+    return error_or_zero(again_if_interrupted([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }));
+}
 
 int system_calls::ofd_lock(int fd, bool for_writing) {
     struct flock range = whole_file(for_writing ? F_WRLCK : F_RDLCK);
-    if (::fcntl(fd, F_OFD_SETLK, &range) == 0) return 0;
+    if (again_if_interrupted([&] { return ::fcntl(fd, F_OFD_SETLK, &range); }) == 0) return 0;
     return errno == EACCES || errno == EAGAIN ? EWOULDBLOCK : errno;
 }
 
 bool system_calls::held_elsewhere(int fd) {
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) return errno == EWOULDBLOCK;
-    ::flock(fd, LOCK_UN);
+    if (again_if_interrupted([&] { return ::flock(fd, LOCK_SH | LOCK_NB); }) != 0) return errno == EWOULDBLOCK;
+    (void)again_if_interrupted([&] { return ::flock(fd, LOCK_UN); });
     return false;
 }
 
 bool system_calls::ofd_held_elsewhere(int fd) {
     // A write lock is kept out by a lock of either kind.
     struct flock range = whole_file(F_WRLCK);
-    return ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
+    return again_if_interrupted([&] { return ::fcntl(fd, F_OFD_GETLK, &range); }) == 0 && range.l_type != F_UNLCK;
 }
 
 system_calls& kernel_calls() {

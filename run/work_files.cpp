@@ -293,7 +293,11 @@ conversion_outcome work_files::commit_work_file() {
     return outcome;
 }
 
+// The incomplete work file is deleted only while it is still this
+// conversion's own; a file another program put under its name stays. What
+// is left of the work file is never named as holding the converted text.
 conversion_outcome work_files::discard_work_file() {
+    std::string_view changed;
     if (folder_ && work_id_) {
         dos_error removed = files_.remove(*folder_, work_name_, work_id_);
         // Where an open file cannot be deleted, the work file is closed first.
@@ -302,12 +306,14 @@ conversion_outcome work_files::discard_work_file() {
             removed = files_.remove(*folder_, work_name_, work_id_);
         }
         record(removed);
+        if (removed == dos_error::file_changed)
+            changed = work_name_;
+        else if (failed(removed) && work_file_in_place(work_name_))
+            failure_notes_.push_back("The incomplete " + directory_ + work_name_ + " could not be deleted.");
     }
     (void)close_work_file();  // recorded; the conversion has failed already
-    // What is left of the work file is incomplete: it is not named as
-    // holding the converted text.
     work_id_.reset();
-    conversion_outcome outcome = failure_as_found(conversion_failure_, "");
+    conversion_outcome outcome = failure_as_found(conversion_failure_, changed);
     release_program_file();
     return outcome;
 }
