@@ -3,7 +3,10 @@
 // fails with EFBIG and the user gets the failure report. And one whole run
 // of each program under valgrind, which must find nothing. And the
 // start-ups they refuse: no terminal, too few file descriptors. And the
-// calls that make a commit survive a power cut, as strace sees them.
+// calls that make a commit survive a power cut, as strace sees them, and
+// the answers of the kernel that strace puts in place of the real ones: an
+// interrupted call, a file system without RENAME_NOREPLACE or hard links, a
+// folder whose fsync fails.
 
 #include <ostream>
 #include <regex>
@@ -25,6 +28,8 @@ std::string update_lines(std::size_t at_least, const char* call) {
     while (text.size() < at_least) (text += call) += "\r\nuse orders index orders.ndx\r\n";
     return text;
 }
+
+bool strace_works() { return system("strace -qq -e trace=none true > /dev/null 2>&1") == 0; }
 
 TEST(korvat_faults, file_size_limit_is_a_full_disk_and_keeps_the_original) {
     temp_dir dir;
@@ -160,7 +165,7 @@ std::vector<std::string> durable_steps(const std::string& log) {
 // takes the program's name, and both names are on the disk before the
 // run goes on.
 TEST(korvat_faults, a_commit_reaches_the_disk_in_order) {
-    if (system("strace -qq -e trace=none true > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot trace here";
+    if (!strace_works()) GTEST_SKIP() << "strace cannot trace here";
     temp_dir dir, records;
     dir.write_file("ORDERS.PRG", update_lines(4000, "   do addrec"));
     // LeakSanitizer cannot run under a tracer.
@@ -180,6 +185,125 @@ TEST(korvat_faults, a_commit_reaches_the_disk_in_order) {
                                         "rename ORDERS.$$$ ORDERS.PRG", "fsync folder"}))
         << trace;
 }
+
+// One conversion with the stale files of an earlier run, so that every
+// kind of call is made, while strace answers some calls on the folder's
+// files in place of the kernel.
+struct injected_answer {
+    const char* name;
+    std::string injections;  // strace's -e inject options
+    // Must be in the trace, with "(INJECTED)" lines, to show the answers came.
+    const char* also_made;
+    // The report from row 12, column 22; none when the conversion went through.
+    std::vector<std::string> report = {};
+};
+
+void PrintTo(const injected_answer& c, std::ostream* os) { *os << c.name; }
+
+class injected : public testing::TestWithParam<injected_answer> {};
+
+// Every second call of the kind is interrupted, so each is made again once.
+// The listing of a folder makes two fcntl calls for each try: every third
+// of those, so that a try gets through.
+std::string interrupted(const char* call, const char* every = "2") {
+    return std::string("-e inject=") + call + ":error=EINTR:when=1+" + every;
+}
+
+// A call as the trace shows it, without its result and the addresses and
+// structures that strace shows only for a call that went through.
+std::string call_of(const std::string& line) {
+    static const std::regex shown(R"re(0x[0-9a-f]+(?: /\*[^*]*\*/)?|\{[^}]*\})re");
+    std::string call = std::regex_replace(line.substr(0, line.rfind(" = ")), shown, "_");
+    return call.substr(0, call.find_last_not_of(' ') + 1);
+}
+
+// The first interrupted call in the trace that is not made again soon
+// after and then goes through (a folder's listing is made again from its
+// open, three calls before); empty when there is none.
+std::string interruptions_not_made_again(const std::string& trace) {
+    std::vector<std::string> lines;
+    std::istringstream text(trace);
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find("= -1 EINTR") == std::string::npos || lines[i].find("(INJECTED)") == std::string::npos)
+            continue;
+        const std::string call = call_of(lines[i]);
+        bool made_again = false;
+        for (std::size_t next = i + 1; next < lines.size() && next <= i + 4 && !made_again; ++next)
+            made_again = call_of(lines[next]) == call && lines[next].find(" = -1 EINTR") == std::string::npos;
+        if (!made_again) return call;
+    }
+    return "";
+}
+
+const std::string small_original = "PROCEDURE ORDERS\r\n   do addrec\r\nuse orders index orders.ndx\r\n";
+const std::string small_converted = "PROCEDURE ORDERS00\r\n   do ORDERS1\r\nuse orders index orders.ntx\r\n";
+
+TEST_P(injected, the_conversion_goes_on_or_says_what_failed) {
+    const injected_answer& c = GetParam();
+    if (!strace_works()) GTEST_SKIP() << "strace cannot trace here";
+    temp_dir dir, records;
+    dir.write_file("ORDERS.PRG", small_original);
+    dir.write_file("ORDERS.$$$", "stale work file\r\n");
+    dir.write_file("ORDERS.BAK", "stale backup\r\n");
+    // Only the calls on the folder and its files; the shell's own dollar
+    // sign is kept out of the work file's name.
+    const std::string folder = fs::canonical(dir.path()).string();
+    std::string paths;
+    for (const char* name : {"", "/ORDERS.PRG", "/ORDERS.\\$\\$\\$", "/ORDERS.BAK"}) paths += " -P " + folder + name;
+    const std::string runner = std::string(built_with_sanitizers ? "env ASAN_OPTIONS=detect_leaks=0 " : "") +
+                               "strace -f -qq -o " + (records / "trace").string() + paths +
+                               " -e trace=openat,newfstatat,getdents64,fsync,renameat2,renameat,linkat,unlinkat,"
+                               "flock,fcntl " +
+                               c.injections;
+    wrapped_program run((bin_dir / "korvat").string(), dir.path(), "", runner);
+    tmux_session& term = run.term();
+
+    ASSERT_TRUE(start_conversion(term, "ORDERS", "u"));
+    if (!c.report.empty()) {
+        ASSERT_TRUE(term.wait_for_text("Hit any key to continue.")) << term.screen_text();
+        const std::vector<std::string> shown = term.capture();
+        for (std::size_t i = 0; i < c.report.size(); ++i)
+            EXPECT_EQ(shown[11 + (i == 0 ? 0 : i + 1)], std::string(21, ' ') + c.report[i]) << term.screen_text();
+        term.send_keys({"Enter"});
+    }
+    ASSERT_TRUE(answer_more_files(term, "n")) << term.screen_text();
+    EXPECT_EQ(run.wait_for_end(), 0) << term.screen_text();
+    EXPECT_EQ(dir.listing(), "ORDERS.BAK\nORDERS.PRG\n");
+    EXPECT_TRUE(dir.read_file("ORDERS.BAK") == small_original);
+    EXPECT_TRUE(dir.read_file("ORDERS.PRG") == small_converted);
+    const std::string trace = records.read_file("trace");
+    EXPECT_NE(trace.find("(INJECTED)"), std::string::npos) << "no call was answered by strace\n" << trace;
+    EXPECT_EQ(interruptions_not_made_again(trace), "") << trace;
+    EXPECT_TRUE(std::regex_search(trace, std::regex(std::string(c.also_made) + "\\(.*\\) += [0-9]"))) << trace;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    calls, injected,
+    testing::Values(
+        injected_answer{"openat_interrupted", interrupted("openat"), "openat"},
+        injected_answer{"newfstatat_interrupted", interrupted("newfstatat"), "newfstatat"},
+        injected_answer{"getdents64_interrupted", interrupted("getdents64"), "getdents64"},
+        injected_answer{"fsync_interrupted", interrupted("fsync"), "fsync"},
+        injected_answer{"renameat2_interrupted", interrupted("renameat2"), "renameat2"},
+        injected_answer{"unlinkat_interrupted", interrupted("unlinkat"), "unlinkat"},
+        injected_answer{"flock_interrupted", interrupted("flock"), "flock"},
+        injected_answer{"fcntl_interrupted", interrupted("fcntl", "3"), "fcntl"},
+        // A file system that refuses the flag: a hard link, then the old name removed.
+        injected_answer{"no_rename_noreplace_links_instead", "-e inject=renameat2:error=EINVAL", "linkat"},
+        injected_answer{"link_step_interrupted", "-e inject=renameat2:error=EINVAL -e inject=linkat:error=EINTR:when=1+2",
+                        "linkat"},
+        // Neither the flag nor hard links: the new name checked free, then a plain rename.
+        injected_answer{"no_rename_noreplace_nor_links_renames_plainly",
+                        "-e inject=renameat2:error=EINVAL -e inject=linkat:error=EPERM", "renameat"},
+        // The renames are made, but the folder's fsync fails: the names may
+        // not be on the disk, and the run must not say it is done.
+        injected_answer{"folder_fsync_fails",
+                        "-e inject=fsync:error=EIO:when=2",
+                        "fsync",
+                        {"Conversion of ORDERS.PRG failed: Path/File access error",
+                         "The original text is in ORDERS.BAK.", "The converted text is in ORDERS.PRG."}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace korvat::tests
