@@ -243,6 +243,8 @@ void key_decoder::take_ground(unsigned char byte) {
         state_ = state::escape;
     } else if (byte == 0x7F || byte == 0x08) {
         emit("\b");  // Backspace sends either, by terminal and setting
+    } else if (byte == 0x0A) {
+        emit("\r");  // keypad Enter in tmux and alacritty, Ctrl-J, some Ctrl-Enters
     } else if (byte == 0x00) {
         emit(extended_key(scan::ctrl_2));  // Ctrl-@
     } else if (byte < 0x80) {

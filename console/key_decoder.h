@@ -38,6 +38,9 @@
 //   Alt-minus, and ESC X stays Alt-X (no terminal sends SOS as input).
 // - Bracketed-paste markers (CSI 200~, CSI 201~) are unknown keys and go;
 //   the text between them is typed.
+// - A line feed is Enter (13): tmux and alacritty send the keypad's Enter
+//   as one, and so do Ctrl-J and some terminals' Ctrl-Enter. DOS would read
+//   Ctrl-Enter as 10, which nothing here gives a use.
 // - Bytes 0x80 to 0xFF that are not valid UTF-8 are dropped, and so are
 //   characters without a code page 437 byte and those whose byte would read
 //   as a control key (the glyphs of 1 to 31 and 127).

@@ -275,7 +275,7 @@ terminal::terminal(const screen& display) : display_(display), renderer_(glyph_e
     }
     saved.owned = true;
     saved.character_sets_switched = renderer_.encoding().utf8() ? 0 : 1;
-    read_waiting(true);
+    read_waiting();
     size_ = read_size();
     send(start_sequence());
     render();
@@ -363,10 +363,9 @@ void terminal::pause(std::chrono::milliseconds duration) {
     }
 }
 
-void terminal::read_waiting(bool typed_before_raw_mode) {
-    // Keys typed before raw mode went through the line discipline, which
-    // turned Enter into 10 under ICRNL.
-    bool undo_icrnl = typed_before_raw_mode && (saved.original.c_iflag & ICRNL) != 0;
+// Keys typed before raw mode went through the line discipline, which
+// turned Enter into 10 under ICRNL; the decoder reads 10 as Enter.
+void terminal::read_waiting() {
     for (;;) {
         pollfd in{input, POLLIN, 0};
         if (poll(&in, 1, 0) <= 0) return;
@@ -378,7 +377,6 @@ void terminal::read_waiting(bool typed_before_raw_mode) {
         ssize_t count = read(input, bytes, sizeof bytes);
         if (count == 0) raise(SIGHUP);
         if (count <= 0) return;
-        if (undo_icrnl) std::replace(bytes, bytes + count, '\n', '\r');
         decoder_.feed({bytes, static_cast<std::size_t>(count)});
         last_byte_ = std::chrono::steady_clock::now();
     }

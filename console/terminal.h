@@ -65,7 +65,7 @@ public:
     void draw_if_due() override;
 
 private:
-    void read_waiting(bool typed_before_raw_mode = false);
+    void read_waiting();
     bool wait_for_input(int timeout_ms);  // false: timed out
     void check_events();                  // a resize, or a return from a stop
     bool keys_held() const { return too_small(size_); }

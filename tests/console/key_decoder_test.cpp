@@ -85,6 +85,7 @@ const sequence_case sequences[] = {
     {"tmux", "Alt+a", "\x1b" "a", extended_key(30)},      {"tmux", "Enter", "\r", "\r"},
     {"tmux", "Backspace", "\x7f", "\b"},                  {"tmux", "Tab", "\t", "\t"},
     {"tmux", "Shift-Tab", csi("Z"), extended_key(15)},    {"tmux", "Ctrl-C", "\x03", "\x03"},
+    {"tmux", "keypad Enter", "\n", "\r"},                {"alacritty", "keypad Enter", "\n", "\r"},
 
     {"linux", "Up", csi("A"), extended_key(72)},          {"linux", "Down", csi("B"), extended_key(80)},
     {"linux", "Right", csi("C"), extended_key(77)},       {"linux", "Left", csi("D"), extended_key(75)},
@@ -179,7 +180,7 @@ const sequence_case sequences[] = {
     {"other", "Alt-Del", csi("3;3~"), extended_key(163)},
     {"other", "Alt-1", "\x1b" "1", extended_key(120)},    {"other", "Alt-9", "\x1b" "9", extended_key(128)},
     {"other", "Alt-0", "\x1b" "0", extended_key(129)},    {"other", "Alt--", "\x1b-", extended_key(130)},
-    {"other", "Alt-=", "\x1b=", extended_key(131)},       {"other", "Ctrl-Enter", "\n", "\n"},
+    {"other", "Alt-=", "\x1b=", extended_key(131)},       {"other", "Ctrl-Enter", "\n", "\r"},
     {"other", "Shift-Up", csi("1;2A"), extended_key(72)}, {"other", "Shift-Left rxvt", csi("d"), extended_key(75)},
     {"other", "Shift-Ins rxvt", csi("2$"), extended_key(82)},
     {"other", "Shift-F3 rxvt", csi("25~"), extended_key(86)},

@@ -57,12 +57,19 @@ bool utf8_locale(const family_case& c) { return c.locale == "C.UTF-8"; }
 
 const key_table tmux_keys = {"Home", "End",    "IC",    "DC",     "Left", "Right", "Up",
                              "Down", "C-Left", "C-End", "BSpace", "F1",   "Enter"};
+// tmux sends the keypad's Enter as a line feed, as alacritty does.
+key_table with_enter(key_table keys, std::string_view enter_key) {
+    keys[enter] = enter_key;
+    return keys;
+}
+
 const key_table xterm_keys = {"\x1b[H", "\x1b[F",    "\x1b[2~",   "\x1b[3~", "\x1b[D", "\x1b[C", "\x1b[A",
                               "\x1b[B", "\x1b[1;5D", "\x1b[1;5F", "\x7f",    "\x1bOP", "\r"};
 
 const family_case families[] = {
     {"tmux_screen", transport::tmux, "screen-256color", tmux_keys},
     {"tmux_xterm", transport::tmux, "xterm-256color", tmux_keys},
+    {"tmux_keypad_enter", transport::tmux, "xterm-256color", with_enter(tmux_keys, "KPEnter")},
     {"linux_console",
      transport::pty,
      "linux",
