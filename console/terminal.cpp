@@ -258,7 +258,8 @@ int check_terminal(std::string_view program) {
     return 1;
 }
 
-terminal::terminal(const screen& display) : display_(display), renderer_(glyph_encoding::for_locale()) {
+terminal::terminal(const screen& display)
+    : display_(display), renderer_(glyph_encoding::for_locale()), decoder_(renderer_.encoding()) {
     if (saved.owned) throw std::logic_error("the terminal has an owner already");
     if (pipe2(saved.wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) fail("pipe2");
     if (!saved.atexit_registered) saved.atexit_registered = std::atexit(restore_at_exit) == 0;

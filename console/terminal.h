@@ -14,8 +14,9 @@
 // line end; when an exception ends the program it follows below the last
 // text of the screen (renderer::leave).
 //
-// The glyphs go out in the character set of the user's locale, read once
-// when the terminal is made (glyph_encoding::for_locale).
+// The glyphs go out, and typed characters come in, in the character set of
+// the user's locale, read once when the terminal is made
+// (glyph_encoding::for_locale).
 //
 // Keys are read as a key_source: the bytes are decoded as they come, and a
 // partial escape sequence is taken as final after escape_timeout. While the

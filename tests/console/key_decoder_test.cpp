@@ -379,6 +379,39 @@ TEST(key_decoder, typed_utf8_becomes_the_code_page_byte_or_nothing) {
     }
 }
 
+// A terminal of another charset sends a letter as its byte there.
+TEST(key_decoder, typed_in_a_single_byte_charset_becomes_the_code_page_byte_or_nothing) {
+    struct charset_case {
+        const char* charset;
+        std::string bytes;
+        keys expected;
+    };
+    // clang-format off
+    const charset_case cases[] = {
+        {"ISO-8859-1", "\xe9", keys{"\x82"}},         // e acute
+        {"ISO-8859-1", "\xc9", keys{"\x90"}},         // E acute
+        {"ISO-8859-1", "\xdf", keys{"\xe1"}},         // sharp s
+        {"ISO-8859-1", "\xbd", keys{"\xab"}},         // one half
+        {"ISO-8859-1", "\xa0", keys{"\xff"}},         // no-break space
+        {"ISO-8859-1", "\xa4" "a", keys{"a"}},         // currency sign: no byte
+        {"ISO-8859-1", "\xb6" "b", keys{"b"}},         // pilcrow: its byte 14h would be Ctrl-T
+        {"ISO-8859-1", "\x9b" "c", keys{"c"}},         // 8-bit CSI, a C1 control
+        {"ISO-8859-1", "\x1b\xe9" "d", keys{"d"}},     // Alt with a non-ASCII letter
+        {"ISO-8859-15", "\xa4" "e", keys{"e"}},        // the euro sign there
+        {"KOI8-R", "\xa0", keys{"\xcd"}},             // a double horizontal line there
+        {"CP1252", "\x83" "f", keys{"f"}},             // f hook, among the C1 bytes
+        {"ANSI_X3.4-1968", "\xe9" "g", keys{"g"}},
+    };
+    // clang-format on
+    for (const charset_case& c : cases) {
+        SCOPED_TRACE(std::string(c.charset) + " " + testing::PrintToString(c.bytes));
+        key_decoder decoder(glyph_encoding::for_charset(c.charset));
+        decoder.feed(c.bytes);
+        EXPECT_EQ(drain(decoder), c.expected);
+        EXPECT_FALSE(decoder.waiting());
+    }
+}
+
 TEST(key_decoder, reset_forgets_queue_and_partial_sequence) {
     key_decoder decoder;
     decoder.feed("ab\x1b[1;");

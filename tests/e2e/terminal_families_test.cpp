@@ -300,5 +300,21 @@ TEST_P(terminal_family, shows_the_banner_and_edits_the_name_with_its_keys) {
 INSTANTIATE_TEST_SUITE_P(families, terminal_family, testing::ValuesIn(families),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// A Latin-1 terminal sends e acute as E9h: it joins the entry as code page
+// 437's 82h and goes back out as E9h. The locale need not be installed, its
+// name tells the charset.
+TEST(latin1_terminal, takes_a_typed_letter_of_its_charset) {
+    temp_dir dir;
+    pty_session session({korvat_program.string()}, dir.path(), "xterm-256color", "en_US.ISO-8859-1");
+    ASSERT_TRUE(session.wait_for_text(name_prompt)) << session.screen().text();
+    session.send("O\xe9X");
+    // The test terminal reads UTF-8 only: E9h shows as a replacement glyph.
+    const std::string echo = std::string(name_prompt) + " O\uFFFDX";
+    EXPECT_TRUE(session.wait_until([&](const vt_screen& s) {
+        return s.line(prompt_row) == echo && s.cursor_column() == entry_column + 3;
+    })) << session.screen().text();
+    EXPECT_NE(session.output().find("\xe9"), std::string::npos) << testing::PrintToString(session.output());
+}
+
 }  // namespace
 }  // namespace korvat::tests
