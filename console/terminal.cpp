@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "console/terminal_sequences.h"
+#include "console/terminal_write.h"
 
 namespace korvat {
 
@@ -86,14 +87,13 @@ saved_terminal saved;
 // A stack overflow must still reach the handler that restores the terminal.
 alignas(16) char alternate_stack[64 * 1024];
 
-// Async-signal-safe: write(2) and tcsetattr(3) only.
+// Async-signal-safe: write(2), poll(2) and tcsetattr(3) only.
 void restore_now() {
     if (!saved.raw) return;
     saved.raw = 0;
     const std::size_t size =
         saved.character_sets_switched ? emergency_size : emergency_size - sequence::ascii_set.size();
-    ssize_t ignored = write(output, emergency_sequence.data(), size);
-    (void)ignored;
+    write_all(output, {emergency_sequence.data(), size});
     tcsetattr(input, TCSADRAIN, &saved.original);
 }
 
@@ -408,13 +408,6 @@ void terminal::flush_if_timed_out() {
     if (decoder_.waiting() && std::chrono::steady_clock::now() - last_byte_ >= escape_timeout) decoder_.timeout();
 }
 
-void terminal::send(std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = write(output, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;  // nothing more can reach the terminal
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
+void terminal::send(std::string_view bytes) { write_all(output, bytes); }
 
 }  // namespace korvat
