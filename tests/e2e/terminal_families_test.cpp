@@ -313,7 +313,7 @@ TEST(latin1_terminal, takes_a_typed_letter_of_its_charset) {
     EXPECT_TRUE(session.wait_until([&](const vt_screen& s) {
         return s.line(prompt_row) == echo && s.cursor_column() == entry_column + 3;
     })) << session.screen().text();
-    EXPECT_NE(session.output().find("\xe9"), std::string::npos) << testing::PrintToString(session.output());
+    EXPECT_NE(session.output().find('\xe9'), std::string::npos) << testing::PrintToString(session.output());
 }
 
 }  // namespace
