@@ -40,8 +40,9 @@
 // - Bracketed-paste markers (CSI 200~, CSI 201~) are unknown keys and go;
 //   the text between them is typed.
 // - A line feed is Enter (13): tmux and alacritty send the keypad's Enter
-//   as one, and so do Ctrl-J and some terminals' Ctrl-Enter. DOS would read
-//   Ctrl-Enter as 10, which nothing here gives a use.
+//   as one, and so do Ctrl-J and some terminals' Ctrl-Enter. DOS reads
+//   Ctrl-Enter as 10, but the line editor has no use for that key, and the
+//   byte cannot tell it from the keypad's Enter.
 // - Bytes 0x80 to 0xFF that are not valid UTF-8 are dropped, and so are
 //   characters without a code page 437 byte and those whose byte would read
 //   as a control key (the glyphs of 1 to 31 and 127). In a terminal whose
