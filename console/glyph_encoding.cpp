@@ -81,6 +81,25 @@ char charset_byte(iconv_t to_charset, unsigned char cell) {
     return shown == U' ' || shown == U'\u00A0' ? ' ' : unknown_glyph;
 }
 
+// The code page 437 byte of the character that one byte of the charset
+// stands for; none where it stands for none, or for one whose byte would
+// read as a control key (the glyphs of 1 to 31 and 127).
+unsigned char typed_cell_from(iconv_t from_charset, unsigned char byte) {
+    iconv(from_charset, nullptr, nullptr, nullptr, nullptr);
+    char input = static_cast<char>(byte);
+    std::array<unsigned char, 8> output{};
+    char* in = &input;
+    std::size_t in_left = 1;
+    char* out = reinterpret_cast<char*>(output.data());
+    std::size_t out_left = output.size();
+    constexpr auto failed = static_cast<std::size_t>(-1);
+    if (iconv(from_charset, &in, &in_left, &out, &out_left) == failed || output.size() - out_left != 4) return 0;
+    char32_t code_point = 0;
+    for (std::size_t i = 4; i-- > 0;) code_point = (code_point << 8) | output[i];
+    auto cell = cp437_byte(code_point);
+    return cell && *cell >= 0x20 && *cell != 0x7F ? *cell : 0;
+}
+
 // The codeset of a locale name such as "de_DE.ISO-8859-1@euro"; empty when
 // the name gives none.
 std::string_view codeset_of(std::string_view locale) {
@@ -139,6 +158,12 @@ glyph_encoding glyph_encoding::for_charset(std::string_view charset) {
         g.bytes[0] = letter ? *letter : charset_byte(to_charset, cell);
     }
     if (opened(to_charset)) iconv_close(to_charset);
+    iconv_t from_charset = iconv_open("UTF-32LE", name.c_str());
+    if (opened(from_charset)) {
+        for (std::size_t index = 0; index < encoding.typed_.size(); ++index)
+            encoding.typed_[index] = typed_cell_from(from_charset, static_cast<unsigned char>(first_typed + index));
+        iconv_close(from_charset);
+    }
     return encoding;
 }
 

@@ -7,9 +7,14 @@
 // charset; every other glyph goes out in the terminal's charset where that
 // has it as one printable byte, else as '?'. One byte per cell either way,
 // so that the columns stay where they belong.
+//
+// Keys come in through the same charset: a byte that a terminal of a
+// single-byte charset sends for a letter reads as the code page 437 byte of
+// that letter (typed_cell).
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +45,17 @@ public:
     }
     bool line_drawing(unsigned char cell) const { return glyphs_[cell].line_drawing; }
 
+    // The code page 437 byte of the character that a typed byte from A0h to
+    // FFh stands for in the charset; none in UTF-8, below A0h (the C1
+    // controls of these charsets, 8-bit CSI among them), where code page 437
+    // lacks the character, and where its byte would read as a control key.
+    std::optional<unsigned char> typed_cell(unsigned char byte) const {
+        if (utf8_ || byte < first_typed) return std::nullopt;
+        unsigned char cell = typed_[byte - first_typed];
+        if (cell == 0) return std::nullopt;
+        return cell;
+    }
+
 private:
     struct glyph {
         std::array<char, 3> bytes{};
@@ -47,7 +63,10 @@ private:
         bool line_drawing = false;
     };
 
+    static constexpr unsigned char first_typed = 0xA0;
+
     std::array<glyph, 256> glyphs_{};
+    std::array<unsigned char, 256 - first_typed> typed_{};  // 0: none
     bool utf8_ = true;
 };
 

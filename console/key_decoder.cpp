@@ -243,13 +243,21 @@ void key_decoder::take_ground(unsigned char byte) {
         state_ = state::escape;
     } else if (byte == 0x7F || byte == 0x08) {
         emit("\b");  // Backspace sends either, by terminal and setting
+    } else if (byte == 0x0A) {
+        emit("\r");  // keypad Enter in tmux and alacritty, Ctrl-J, some Ctrl-Enters
     } else if (byte == 0x00) {
         emit(extended_key(scan::ctrl_2));  // Ctrl-@
     } else if (byte < 0x80) {
         emit(std::string(1, static_cast<char>(byte)));
-    } else {
+    } else if (charset_.utf8()) {
         start_utf8(byte, false);
+    } else {
+        take_charset_byte(byte);
     }
+}
+
+void key_decoder::take_charset_byte(unsigned char byte) {
+    if (auto cell = charset_.typed_cell(byte)) emit(std::string(1, static_cast<char>(*cell)));
 }
 
 void key_decoder::take_escape(unsigned char byte) {
@@ -274,8 +282,8 @@ void key_decoder::take_escape(unsigned char byte) {
     } else if (byte < 0x80) {
         std::string key = alt_key(byte);
         if (!key.empty()) emit(std::move(key));
-    } else {
-        start_utf8(byte, true);
+    } else if (charset_.utf8()) {
+        start_utf8(byte, true);  // Alt with a character that has no Alt code: dropped
     }
 }
 

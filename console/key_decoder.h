@@ -13,7 +13,8 @@
 // (CSI P Delete, CSI 4 h Insert, CSI J Ctrl-End, ...), the SCO-style
 // consoles' CSI L Insert (st's Ctrl-Insert, which gives way), the SS3 forms,
 // and the keypad's keys in application mode (SS3 M Enter, SS3 p..y the
-// digits); ESC x as Alt+x; UTF-8 characters as their code page 437 byte.
+// digits); ESC x as Alt+x; UTF-8 characters, or those of the terminal's
+// single-byte charset, as their code page 437 byte.
 //
 // The program never switches the keypad into application mode: every form
 // a terminal sends in either mode is read, and so nothing is left to undo
@@ -38,18 +39,31 @@
 //   Alt-minus, and ESC X stays Alt-X (no terminal sends SOS as input).
 // - Bracketed-paste markers (CSI 200~, CSI 201~) are unknown keys and go;
 //   the text between them is typed.
+// - A line feed is Enter (13): tmux and alacritty send the keypad's Enter
+//   as one, and so do Ctrl-J and some terminals' Ctrl-Enter. DOS reads
+//   Ctrl-Enter as 10, but the line editor has no use for that key, and the
+//   byte cannot tell it from the keypad's Enter.
 // - Bytes 0x80 to 0xFF that are not valid UTF-8 are dropped, and so are
 //   characters without a code page 437 byte and those whose byte would read
-//   as a control key (the glyphs of 1 to 31 and 127).
+//   as a control key (the glyphs of 1 to 31 and 127). In a terminal whose
+//   charset is not UTF-8 a byte from 0xA0 up is the character it stands for
+//   there (glyph_encoding::typed_cell), under the same rules, and 0x80 to
+//   0x9F are dropped.
 
 #include <deque>
 #include <string>
 #include <string_view>
 
+#include "console/glyph_encoding.h"
+
 namespace korvat {
 
 class key_decoder {
 public:
+    key_decoder() = default;  // for a UTF-8 terminal
+    // For a terminal of the encoding's charset.
+    explicit key_decoder(const glyph_encoding& charset) : charset_(charset) {}
+
     // Decodes the bytes; complete keys join the queue in the order typed.
     void feed(std::string_view bytes);
 
@@ -74,6 +88,7 @@ private:
     void take_escape(unsigned char byte);
     void take_sequence(unsigned char byte);
     void take_utf8(unsigned char byte);
+    void take_charset_byte(unsigned char byte);
     void take_ignored(unsigned char byte);
     void take_string(unsigned char byte);
     void end_empty_string();
@@ -83,6 +98,7 @@ private:
     void emit(std::string key);
     void to_ground();
 
+    glyph_encoding charset_;  // UTF-8 unless told otherwise
     state state_ = state::ground;
     std::string parameters_;   // of the CSI or SS3 sequence being read
     bool overlong_ = false;    // the parameters outgrew any known key

@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "console/terminal_sequences.h"
+#include "console/terminal_write.h"
 
 namespace korvat {
 
@@ -86,14 +87,13 @@ saved_terminal saved;
 // A stack overflow must still reach the handler that restores the terminal.
 alignas(16) char alternate_stack[64 * 1024];
 
-// Async-signal-safe: write(2) and tcsetattr(3) only.
+// Async-signal-safe: write(2), poll(2) and tcsetattr(3) only.
 void restore_now() {
     if (!saved.raw) return;
     saved.raw = 0;
     const std::size_t size =
         saved.character_sets_switched ? emergency_size : emergency_size - sequence::ascii_set.size();
-    ssize_t ignored = write(output, emergency_sequence.data(), size);
-    (void)ignored;
+    write_all(output, {emergency_sequence.data(), size});
     tcsetattr(input, TCSADRAIN, &saved.original);
 }
 
@@ -258,7 +258,8 @@ int check_terminal(std::string_view program) {
     return 1;
 }
 
-terminal::terminal(const screen& display) : display_(display), renderer_(glyph_encoding::for_locale()) {
+terminal::terminal(const screen& display)
+    : display_(display), renderer_(glyph_encoding::for_locale()), decoder_(renderer_.encoding()) {
     if (saved.owned) throw std::logic_error("the terminal has an owner already");
     if (pipe2(saved.wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) fail("pipe2");
     if (!saved.atexit_registered) saved.atexit_registered = std::atexit(restore_at_exit) == 0;
@@ -275,7 +276,7 @@ terminal::terminal(const screen& display) : display_(display), renderer_(glyph_e
     }
     saved.owned = true;
     saved.character_sets_switched = renderer_.encoding().utf8() ? 0 : 1;
-    read_waiting(true);
+    read_waiting();
     size_ = read_size();
     send(start_sequence());
     render();
@@ -363,10 +364,9 @@ void terminal::pause(std::chrono::milliseconds duration) {
     }
 }
 
-void terminal::read_waiting(bool typed_before_raw_mode) {
-    // Keys typed before raw mode went through the line discipline, which
-    // turned Enter into 10 under ICRNL.
-    bool undo_icrnl = typed_before_raw_mode && (saved.original.c_iflag & ICRNL) != 0;
+// Keys typed before raw mode went through the line discipline, which
+// turned Enter into 10 under ICRNL; the decoder reads 10 as Enter.
+void terminal::read_waiting() {
     for (;;) {
         pollfd in{input, POLLIN, 0};
         if (poll(&in, 1, 0) <= 0) return;
@@ -378,7 +378,6 @@ void terminal::read_waiting(bool typed_before_raw_mode) {
         ssize_t count = read(input, bytes, sizeof bytes);
         if (count == 0) raise(SIGHUP);
         if (count <= 0) return;
-        if (undo_icrnl) std::replace(bytes, bytes + count, '\n', '\r');
         decoder_.feed({bytes, static_cast<std::size_t>(count)});
         last_byte_ = std::chrono::steady_clock::now();
     }
@@ -409,13 +408,6 @@ void terminal::flush_if_timed_out() {
     if (decoder_.waiting() && std::chrono::steady_clock::now() - last_byte_ >= escape_timeout) decoder_.timeout();
 }
 
-void terminal::send(std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = write(output, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;  // nothing more can reach the terminal
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
+void terminal::send(std::string_view bytes) { write_all(output, bytes); }
 
 }  // namespace korvat

@@ -14,8 +14,9 @@
 // line end; when an exception ends the program it follows below the last
 // text of the screen (renderer::leave).
 //
-// The glyphs go out in the character set of the user's locale, read once
-// when the terminal is made (glyph_encoding::for_locale).
+// The glyphs go out, and typed characters come in, in the character set of
+// the user's locale, read once when the terminal is made
+// (glyph_encoding::for_locale).
 //
 // Keys are read as a key_source: the bytes are decoded as they come, and a
 // partial escape sequence is taken as final after escape_timeout. While the
@@ -65,7 +66,7 @@ public:
     void draw_if_due() override;
 
 private:
-    void read_waiting(bool typed_before_raw_mode = false);
+    void read_waiting();
     bool wait_for_input(int timeout_ms);  // false: timed out
     void check_events();                  // a resize, or a return from a stop
     bool keys_held() const { return too_small(size_); }

@@ -85,6 +85,7 @@ const sequence_case sequences[] = {
     {"tmux", "Alt+a", "\x1b" "a", extended_key(30)},      {"tmux", "Enter", "\r", "\r"},
     {"tmux", "Backspace", "\x7f", "\b"},                  {"tmux", "Tab", "\t", "\t"},
     {"tmux", "Shift-Tab", csi("Z"), extended_key(15)},    {"tmux", "Ctrl-C", "\x03", "\x03"},
+    {"tmux", "keypad Enter", "\n", "\r"},                {"alacritty", "keypad Enter", "\n", "\r"},
 
     {"linux", "Up", csi("A"), extended_key(72)},          {"linux", "Down", csi("B"), extended_key(80)},
     {"linux", "Right", csi("C"), extended_key(77)},       {"linux", "Left", csi("D"), extended_key(75)},
@@ -179,7 +180,7 @@ const sequence_case sequences[] = {
     {"other", "Alt-Del", csi("3;3~"), extended_key(163)},
     {"other", "Alt-1", "\x1b" "1", extended_key(120)},    {"other", "Alt-9", "\x1b" "9", extended_key(128)},
     {"other", "Alt-0", "\x1b" "0", extended_key(129)},    {"other", "Alt--", "\x1b-", extended_key(130)},
-    {"other", "Alt-=", "\x1b=", extended_key(131)},       {"other", "Ctrl-Enter", "\n", "\n"},
+    {"other", "Alt-=", "\x1b=", extended_key(131)},       {"other", "Ctrl-Enter", "\n", "\r"},
     {"other", "Shift-Up", csi("1;2A"), extended_key(72)}, {"other", "Shift-Left rxvt", csi("d"), extended_key(75)},
     {"other", "Shift-Ins rxvt", csi("2$"), extended_key(82)},
     {"other", "Shift-F3 rxvt", csi("25~"), extended_key(86)},
@@ -375,6 +376,39 @@ TEST(key_decoder, typed_utf8_becomes_the_code_page_byte_or_nothing) {
     for (const auto& [bytes, expected] : cases) {
         SCOPED_TRACE(bytes);
         EXPECT_EQ(decode(bytes), expected);
+    }
+}
+
+// A terminal of another charset sends a letter as its byte there.
+TEST(key_decoder, typed_in_a_single_byte_charset_becomes_the_code_page_byte_or_nothing) {
+    struct charset_case {
+        const char* charset;
+        std::string bytes;
+        keys expected;
+    };
+    // clang-format off
+    const charset_case cases[] = {
+        {"ISO-8859-1", "\xe9", keys{"\x82"}},         // e acute
+        {"ISO-8859-1", "\xc9", keys{"\x90"}},         // E acute
+        {"ISO-8859-1", "\xdf", keys{"\xe1"}},         // sharp s
+        {"ISO-8859-1", "\xbd", keys{"\xab"}},         // one half
+        {"ISO-8859-1", "\xa0", keys{"\xff"}},         // no-break space
+        {"ISO-8859-1", "\xa4" "a", keys{"a"}},         // currency sign: no byte
+        {"ISO-8859-1", "\xb6" "b", keys{"b"}},         // pilcrow: its byte 14h would be Ctrl-T
+        {"ISO-8859-1", "\x9b" "c", keys{"c"}},         // 8-bit CSI, a C1 control
+        {"ISO-8859-1", "\x1b\xe9" "d", keys{"d"}},     // Alt with a non-ASCII letter
+        {"ISO-8859-15", "\xa4" "e", keys{"e"}},        // the euro sign there
+        {"KOI8-R", "\xa0", keys{"\xcd"}},             // a double horizontal line there
+        {"CP1252", "\x83" "f", keys{"f"}},             // f hook, among the C1 bytes
+        {"ANSI_X3.4-1968", "\xe9" "g", keys{"g"}},
+    };
+    // clang-format on
+    for (const charset_case& c : cases) {
+        SCOPED_TRACE(std::string(c.charset) + " " + testing::PrintToString(c.bytes));
+        key_decoder decoder(glyph_encoding::for_charset(c.charset));
+        decoder.feed(c.bytes);
+        EXPECT_EQ(drain(decoder), c.expected);
+        EXPECT_FALSE(decoder.waiting());
     }
 }
 

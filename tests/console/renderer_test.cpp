@@ -137,11 +137,15 @@ TEST_F(renderer_diff, small_terminal_gets_a_notice_then_a_full_redraw) {
 }
 
 TEST(renderer_notice, is_wrapped_whole_at_any_width_and_cut_only_where_nothing_else_fits) {
-    for (int columns : {79, 64, 60, 40, 20, 7}) {
-        SCOPED_TRACE(columns);
+    // With as many rows as the words need when each row is filled up to its
+    // last column: 11 and 64 columns end a word there.
+    for (terminal_size size :
+         {terminal_size{24, 79}, terminal_size{1, 64}, terminal_size{24, 60}, terminal_size{24, 40},
+          terminal_size{24, 20}, terminal_size{6, 11}, terminal_size{24, 7}}) {
+        SCOPED_TRACE(testing::Message() << size.columns << "x" << size.rows);
         std::string joined;
-        for (const std::string& row : renderer::notice({24, columns})) {
-            EXPECT_LE(row.size(), static_cast<std::size_t>(columns)) << row;
+        for (const std::string& row : renderer::notice(size)) {
+            EXPECT_LE(row.size(), static_cast<std::size_t>(size.columns)) << row;
             EXPECT_NE(row.front(), ' ');
             EXPECT_NE(row.back(), ' ');
             joined += (joined.empty() ? "" : " ") + row;

@@ -13,6 +13,7 @@
 
 #include "tests/e2e/converter_dialogue.h"
 #include "tests/e2e/wrapped_program.h"
+#include "tests/support/pty_session.h"
 
 namespace korvat::tests {
 namespace {
@@ -145,6 +146,35 @@ INSTANTIATE_TEST_SUITE_P(signals, fatal_signal,
                              if (number >= SIGRTMIN) return "SIGRT" + std::to_string(number - SIGRTMIN);
                              return std::string("SIG") + sigabbrev_np(number);
                          });
+
+// A signal may cut a frame short in the line-drawing set of a terminal that
+// is not UTF-8: the restore's last bytes put ASCII back. A UTF-8 terminal is
+// never switched, and its restore leaves the character sets alone.
+TEST(interrupted_korvat_charset, ascii_is_in_force_after_the_restore_where_the_box_was_drawn_from_line_drawing) {
+    const std::string restore_end = "\x1b[?1036r";
+    const std::string ascii = "\x1b(B";
+    const struct {
+        std::string_view locale;
+        int signal;
+        std::string ending;
+    } cases[] = {{"C", SIGTERM, restore_end + ascii},
+                 {"en_US.ISO-8859-1", SIGHUP, restore_end + ascii},
+                 {"C.UTF-8", SIGTERM, restore_end}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        temp_dir dir;
+        pty_session session({(bin_dir / "korvat").string()}, dir.path(), "xterm-256color", c.locale);
+        ASSERT_TRUE(session.wait_for_text(name_question)) << session.screen().text();
+        session.signal(c.signal);
+        EXPECT_EQ(session.wait_for_exit(), std::nullopt) << "not ended by the signal";
+        const std::string& output = session.output();
+        EXPECT_TRUE(output.ends_with(c.ending))
+            << testing::PrintToString(output.substr(output.size() - std::min<std::size_t>(output.size(), 60)));
+        if (c.ending == restore_end) {
+            EXPECT_EQ(output.find(ascii), std::string::npos);
+        }
+    }
+}
 
 // Real crashes, not signals sent from outside: the handler runs on a stack
 // of its own when the stack has run out, and the fault itself, met again

@@ -57,12 +57,19 @@ bool utf8_locale(const family_case& c) { return c.locale == "C.UTF-8"; }
 
 const key_table tmux_keys = {"Home", "End",    "IC",    "DC",     "Left", "Right", "Up",
                              "Down", "C-Left", "C-End", "BSpace", "F1",   "Enter"};
+// tmux sends the keypad's Enter as a line feed, as alacritty does.
+key_table with_enter(key_table keys, std::string_view enter_key) {
+    keys[enter] = enter_key;
+    return keys;
+}
+
 const key_table xterm_keys = {"\x1b[H", "\x1b[F",    "\x1b[2~",   "\x1b[3~", "\x1b[D", "\x1b[C", "\x1b[A",
                               "\x1b[B", "\x1b[1;5D", "\x1b[1;5F", "\x7f",    "\x1bOP", "\r"};
 
 const family_case families[] = {
     {"tmux_screen", transport::tmux, "screen-256color", tmux_keys},
     {"tmux_xterm", transport::tmux, "xterm-256color", tmux_keys},
+    {"tmux_keypad_enter", transport::tmux, "xterm-256color", with_enter(tmux_keys, "KPEnter")},
     {"linux_console",
      transport::pty,
      "linux",
@@ -292,6 +299,22 @@ TEST_P(terminal_family, shows_the_banner_and_edits_the_name_with_its_keys) {
 
 INSTANTIATE_TEST_SUITE_P(families, terminal_family, testing::ValuesIn(families),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A Latin-1 terminal sends e acute as E9h: it joins the entry as code page
+// 437's 82h and goes back out as E9h. The locale need not be installed, its
+// name tells the charset.
+TEST(latin1_terminal, takes_a_typed_letter_of_its_charset) {
+    temp_dir dir;
+    pty_session session({korvat_program.string()}, dir.path(), "xterm-256color", "en_US.ISO-8859-1");
+    ASSERT_TRUE(session.wait_for_text(name_prompt)) << session.screen().text();
+    session.send("O\xe9X");
+    // The test terminal reads UTF-8 only: E9h shows as a replacement glyph.
+    const std::string echo = std::string(name_prompt) + " O\uFFFDX";
+    EXPECT_TRUE(session.wait_until([&](const vt_screen& s) {
+        return s.line(prompt_row) == echo && s.cursor_column() == entry_column + 3;
+    })) << session.screen().text();
+    EXPECT_NE(session.output().find('\xe9'), std::string::npos) << testing::PrintToString(session.output());
+}
 
 }  // namespace
 }  // namespace korvat::tests

@@ -94,6 +94,10 @@ void pty_session::send(std::string_view bytes) {
     }
 }
 
+void pty_session::signal(int number) const {
+    if (child_ > 0 && !status_) kill(child_, number);
+}
+
 bool pty_session::wait_for_text(std::string_view text, std::chrono::milliseconds deadline) {
     return read_until(deadline, [&] {
         for (const std::string& line : screen_.lines())

@@ -37,6 +37,9 @@ public:
     // The bytes as the terminal sends them for keys, in one write.
     void send(std::string_view bytes);
 
+    // Sends the signal to the program.
+    void signal(int number) const;
+
     // Reads what the program has written until the screen shows the text
     // somewhere, or the line (1 to 25) holds exactly the text; false at the
     // deadline.
