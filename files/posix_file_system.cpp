@@ -33,7 +33,8 @@ bool read_only(const struct stat& status) { return (status.st_mode & S_IWUSR) ==
 // full disk does: the free inodes tell the two apart.
 dos_error creation_error(int folder, int number) {
     struct statvfs space {};
-    if (number == ENOSPC && again_if_interrupted([&] { return ::fstatvfs(folder, &space); }) == 0 && space.f_files != 0 && space.f_favail == 0)
+    if (number == ENOSPC && again_if_interrupted([&] { return ::fstatvfs(folder, &space); }) == 0 &&
+        space.f_files != 0 && space.f_favail == 0)
         return dos_error::too_many_files;
     return dos_error_of_errno(number);
 }

@@ -31,12 +31,19 @@ std::string update_lines(std::size_t at_least, const char* call) {
 
 bool strace_works() { return system("strace -qq -e trace=none true > /dev/null 2>&1") == 0; }
 
-TEST(korvat_faults, file_size_limit_is_a_full_disk_and_keeps_the_original) {
+class file_size_limit : public testing::TestWithParam<const char*> {};
+
+// sh counts the limit in blocks of 512 bytes: 1 MB. Under the second
+// umask the work file is made read-only, and as the conversion's own it is
+// deleted all the same.
+INSTANTIATE_TEST_SUITE_P(umasks, file_size_limit, testing::Values("umask 022", "umask 0277"),
+                         [](const auto& test) { return std::string(test.param).substr(6); });
+
+TEST_P(file_size_limit, is_a_full_disk_and_keeps_the_original) {
     temp_dir dir;
     const std::string original = update_lines(std::size_t{3} << 20, "   do addrec");
     dir.write_file("ORDERS.PRG", original);
-    // sh counts the limit in blocks of 512 bytes: 1 MB.
-    wrapped_program run((bin_dir / "korvat").string(), dir.path(), "ulimit -f 2048");
+    wrapped_program run((bin_dir / "korvat").string(), dir.path(), std::string(GetParam()) + "; ulimit -f 2048");
     tmux_session& term = run.term();
 
     ASSERT_TRUE(start_conversion(term, "ORDERS", "u"));
@@ -280,29 +287,28 @@ TEST_P(injected, the_conversion_goes_on_or_says_what_failed) {
 
 INSTANTIATE_TEST_SUITE_P(
     calls, injected,
-    testing::Values(
-        injected_answer{"openat_interrupted", interrupted("openat"), "openat"},
-        injected_answer{"newfstatat_interrupted", interrupted("newfstatat"), "newfstatat"},
-        injected_answer{"getdents64_interrupted", interrupted("getdents64"), "getdents64"},
-        injected_answer{"fsync_interrupted", interrupted("fsync"), "fsync"},
-        injected_answer{"renameat2_interrupted", interrupted("renameat2"), "renameat2"},
-        injected_answer{"unlinkat_interrupted", interrupted("unlinkat"), "unlinkat"},
-        injected_answer{"flock_interrupted", interrupted("flock"), "flock"},
-        injected_answer{"fcntl_interrupted", interrupted("fcntl", "3"), "fcntl"},
-        // A file system that refuses the flag: a hard link, then the old name removed.
-        injected_answer{"no_rename_noreplace_links_instead", "-e inject=renameat2:error=EINVAL", "linkat"},
-        injected_answer{"link_step_interrupted", "-e inject=renameat2:error=EINVAL -e inject=linkat:error=EINTR:when=1+2",
-                        "linkat"},
-        // Neither the flag nor hard links: the new name checked free, then a plain rename.
-        injected_answer{"no_rename_noreplace_nor_links_renames_plainly",
-                        "-e inject=renameat2:error=EINVAL -e inject=linkat:error=EPERM", "renameat"},
-        // The renames are made, but the folder's fsync fails: the names may
-        // not be on the disk, and the run must not say it is done.
-        injected_answer{"folder_fsync_fails",
-                        "-e inject=fsync:error=EIO:when=2",
-                        "fsync",
-                        {"Conversion of ORDERS.PRG failed: Path/File access error",
-                         "The original text is in ORDERS.BAK.", "The converted text is in ORDERS.PRG."}}),
+    testing::Values(injected_answer{"openat_interrupted", interrupted("openat"), "openat"},
+                    injected_answer{"newfstatat_interrupted", interrupted("newfstatat"), "newfstatat"},
+                    injected_answer{"getdents64_interrupted", interrupted("getdents64"), "getdents64"},
+                    injected_answer{"fsync_interrupted", interrupted("fsync"), "fsync"},
+                    injected_answer{"renameat2_interrupted", interrupted("renameat2"), "renameat2"},
+                    injected_answer{"unlinkat_interrupted", interrupted("unlinkat"), "unlinkat"},
+                    injected_answer{"flock_interrupted", interrupted("flock"), "flock"},
+                    injected_answer{"fcntl_interrupted", interrupted("fcntl", "3"), "fcntl"},
+                    // A file system that refuses the flag: a hard link, then the old name removed.
+                    injected_answer{"no_rename_noreplace_links_instead", "-e inject=renameat2:error=EINVAL", "linkat"},
+                    injected_answer{"link_step_interrupted",
+                                    "-e inject=renameat2:error=EINVAL -e inject=linkat:error=EINTR:when=1+2", "linkat"},
+                    // Neither the flag nor hard links: the new name checked free, then a plain rename.
+                    injected_answer{"no_rename_noreplace_nor_links_renames_plainly",
+                                    "-e inject=renameat2:error=EINVAL -e inject=linkat:error=EPERM", "renameat"},
+                    // The renames are made, but the folder's fsync fails: the names may
+                    // not be on the disk, and the run must not say it is done.
+                    injected_answer{"folder_fsync_fails",
+                                    "-e inject=fsync:error=EIO:when=2",
+                                    "fsync",
+                                    {"Conversion of ORDERS.PRG failed: Path/File access error",
+                                     "The original text is in ORDERS.BAK.", "The converted text is in ORDERS.PRG."}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

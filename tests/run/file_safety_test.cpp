@@ -100,6 +100,14 @@ const std::vector<folder_case> cases = {
      [](scripted_keys& k) { convert(k, "ORDERS"); },
      {{"ORDERS.PRG", original}, {"ORDERS.$$$", victim_text}},
      {"Conversion of ORDERS.PRG failed: Path/File access error", "ORDERS.PRG is unchanged."}},
+    // The link is the program file's entry: it becomes the backup, still
+    // leading to its target, and the converted text (here a copy: nothing
+    // in the target is a rule's) is a new file.
+    {"the program file a symbolic link to a file in another folder",
+     [](const fs::path& d, const fs::path& v) { fs::create_symlink(v / "VICTIM", d / "ORDERS.PRG"); },
+     [](scripted_keys& k) { convert(k, "ORDERS"); },
+     {{"ORDERS.PRG", victim_text}, {"ORDERS.BAK", "-> VICTIM"}},
+     {"Please enter then name of your dBase program: ORDERS.PRG"}},
     {"a directory typed in front of the name",
      [](const fs::path& d, const fs::path&) {
          fs::create_directory(d / "sub.d");

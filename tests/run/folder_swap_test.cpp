@@ -161,6 +161,26 @@ const std::vector<swap_case> cases = {
      with(others, {{"app", "<dir>"}, {"app/ORDERS.PRG", foreign_text}, {"app/ORDERS.BAK", original}}),
      {"Conversion of APP/ORDERS.PRG failed: File changed", "Another program replaced or removed APP/ORDERS.PRG.",
       "The original text is in APP/ORDERS.BAK."}},
+    {"the backup replaced right after the renames",
+     fs_call::sync_directory,
+     [](const fs::path& root) {
+         fs::remove(root / "app" / "ORDERS.BAK");
+         write(root / "app" / "ORDERS.BAK", foreign_text);
+     },
+     with(others, {{"app", "<dir>"}, {"app/ORDERS.PRG", converted}, {"app/ORDERS.BAK", foreign_text}}),
+     {"Conversion of APP/ORDERS.PRG failed: File changed", "Another program replaced or removed APP/ORDERS.BAK.",
+      "The converted text is in APP/ORDERS.PRG."}},
+    {"a file put under the program's name between the renames",
+     fs_call::rename,
+     [](const fs::path& root) { write(root / "app" / "ORDERS.PRG", foreign_text); },
+     with(others, {{"app", "<dir>"},
+                   {"app/ORDERS.PRG", foreign_text},
+                   {"app/ORDERS.BAK", original},
+                   {"app/ORDERS.$$$", converted}}),
+     {"Conversion of APP/ORDERS.PRG failed: File already exists", "The original text is in APP/ORDERS.BAK.",
+      "The converted text is in APP/ORDERS.$$$."},
+     "app/ORDERS",
+     2},
     {"the folder swapped and its work file deleted before the commit",
      fs_call::check_file,
      [](const fs::path& root) {

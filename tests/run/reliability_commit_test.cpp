@@ -3,6 +3,8 @@
 // file's name or as the backup, a work file that is left must hold the
 // whole converted text, and the screen must tell the user exactly that.
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "files/dos_error.h"
@@ -11,6 +13,8 @@
 
 namespace korvat::tests {
 namespace {
+
+namespace fs = std::filesystem;
 
 // Large enough for several reads and writes through the 1 MB buffers.
 const sample_program program = update_program(std::size_t{2} << 20 | 12345);
@@ -131,6 +135,59 @@ TEST(reliability_commit, the_first_failure_is_the_one_told) {
     EXPECT_EQ(one.run(files), 0);
     EXPECT_TRUE(files.has_failed());
     check_outcome(one, {fs_call::write, "write", dos_error::disk_full}, one.at_key(8), false);
+}
+
+// A failed conversion and what becomes of its incomplete work file: it is
+// deleted only while it is this conversion's own, and a report never names
+// it as holding the converted text.
+TEST(reliability_commit, an_incomplete_work_file_is_never_named_as_the_converted_text) {
+    struct left_case {
+        const char* what;
+        void (*arrange)(fake_file_system& files, const fs::path& folder);
+        std::string work_left;
+        std::vector<std::string> report;  // from row 12, column 22
+    };
+    const std::vector<left_case> cases = {
+        {"its deletion fails",
+         [](fake_file_system& files, const fs::path&) {
+             // The third removal: after the two stale files'.
+             files.fail_call(3, dos_error::path_file_access_error, fs_call::remove);
+         },
+         "",
+         {"Conversion of ORDERS.PRG failed: Disk full", "The incomplete ORDERS.$$$ could not be deleted.",
+          "ORDERS.PRG is unchanged."}},
+        {"another file put under its name before the failing write",
+         [](fake_file_system& files, const fs::path& folder) {
+             files.before_call(1, fs_call::write, [folder] {
+                 fs::remove(folder / "ORDERS.$$$");
+                 std::ofstream(folder / "ORDERS.$$$", std::ios::binary) << stale_work;
+             });
+         },
+         stale_work,
+         {"Conversion of ORDERS.PRG failed: Disk full", "Another program replaced or removed ORDERS.$$$.",
+          "ORDERS.PRG is unchanged."}},
+    };
+    for (const left_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        converter_run one;
+        auto files = fake_file_system::passing_to(one.disk);
+        files.fail_call(1, dos_error::disk_full, fs_call::write);
+        c.arrange(files, one.dir.path());
+        prepare(one, false);
+        EXPECT_EQ(one.run(files), 0);
+        EXPECT_TRUE(files.has_failed());
+        EXPECT_TRUE(one.file("ORDERS.PRG") == program.original);
+        // Either way a file stays under the work file's name.
+        const std::string work = one.file("ORDERS.$$$");
+        EXPECT_NE(work, missing);
+        if (!c.work_left.empty()) {
+            EXPECT_EQ(work, c.work_left);
+        }
+        const screen& shown = one.at_key(one.key_after_type_key());
+        for (std::size_t i = 0; i < c.report.size(); ++i)
+            EXPECT_EQ(text_at(shown, 12 + static_cast<int>(i), 22), c.report[i]) << dump(shown);
+        EXPECT_EQ(text_at(shown, 12 + static_cast<int>(c.report.size()), 22), "") << dump(shown);
+    }
 }
 
 TEST(reliability_commit, clean_run_makes_every_kind_of_call) {

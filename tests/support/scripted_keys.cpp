@@ -15,9 +15,18 @@ namespace {
 const std::string mark =
     "\xff\xff"
     "later";
+
+const std::string action_mark =
+    "\xff\xff"
+    "act";
 }  // namespace
 
 void scripted_keys::press(std::string key) { keys_.push_back(std::move(key)); }
+
+void scripted_keys::act(std::function<void()> action) {
+    keys_.push_back(action_mark + std::to_string(actions_.size()));
+    actions_.push_back(std::move(action));
+}
 
 void scripted_keys::later() { keys_.push_back(mark); }
 
@@ -29,6 +38,11 @@ void scripted_keys::type_after_break(std::string_view text) {
 
 std::string scripted_keys::poll_key() {
     if (!keys_.empty() && keys_.front() == mark) return {};  // not typed yet
+    if (keys_.size() > 1 && keys_.front().starts_with(action_mark)) {
+        const std::size_t index = std::stoul(keys_.front().substr(action_mark.size()));
+        keys_.pop_front();
+        actions_[index]();
+    }
     if (keys_.empty()) return {};
     if (watched_ != nullptr) snapshots_.push_back(*watched_);
     std::string key = std::move(keys_.front());

@@ -3,6 +3,7 @@
 // fails the test by throwing keys_exhausted: a test can never hang on input.
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -43,6 +44,9 @@ public:
     void later();
     // The keys typed after the Ctrl-C break has emptied the buffer twice.
     void type_after_break(std::string_view text);
+    // Another program's act, done when the program takes the key after it:
+    // while the screen shows what that key answers.
+    void act(std::function<void()> action);
 
     std::string poll_key() override;
     void wait_for_key() override;
@@ -63,6 +67,7 @@ public:
 
 private:
     std::deque<std::string> keys_;
+    std::vector<std::function<void()>> actions_;  // each named in keys_ by its index
     int discards_ = 0;
     const screen* watched_ = nullptr;
     std::vector<screen> snapshots_;
