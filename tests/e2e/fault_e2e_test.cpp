@@ -234,7 +234,7 @@ std::string interruptions_not_made_again(const std::string& trace) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].find("= -1 EINTR") == std::string::npos || lines[i].find("(INJECTED)") == std::string::npos)
             continue;
-        const std::string call = call_of(lines[i]);
+        std::string call = call_of(lines[i]);
         bool made_again = false;
         for (std::size_t next = i + 1; next < lines.size() && next <= i + 4 && !made_again; ++next)
             made_again = call_of(lines[next]) == call && lines[next].find(" = -1 EINTR") == std::string::npos;
