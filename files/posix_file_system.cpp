@@ -227,6 +227,7 @@ dos_error posix_file_system::remove(folder_handle folder, std::string_view name,
     // can put a file under the name only between that look and the unlink.
     std::optional<file_id> probed;
     const bool held = !expected && held_by_a_run(folder, where.entry, probed);
+    between_lookup_and_call();
     struct stat status {};
     if (calls_.stat_at(folder, where.entry.c_str(), status, AT_SYMLINK_NOFOLLOW) != 0)
         return expected ? lookup_error(errno) : dos_error_of_errno(errno);

@@ -66,7 +66,8 @@ public:
 
 protected:
     // The instant between looking a name up and the call that acts on it:
-    // the creation of a file, a rename, the lock of a file just opened.
+    // the creation of a file, a rename, the lock of a file just opened, the
+    // deletion of a stale file after the test for a run that holds it.
     // Another program may change the folder then, and each of those calls
     // stays right whatever it does. Nothing happens here; a test makes such
     // a change here, where nothing outside the call can.

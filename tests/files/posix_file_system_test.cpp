@@ -439,6 +439,7 @@ TEST_F(posix_files, a_name_changed_between_lookup_and_call_is_never_acted_on) {
         void (*meddle)(const fs::path& folder);
         dos_error error;
         folder_state after;
+        bool stale = false;  // a stale ORDERS.$$$ in the folder before the call
     };
     const auto rename_to_backup = [](file_system& disk, folder_handle folder, const file_id& program) {
         return disk.rename(folder, "ORDERS.PRG", "ORDERS.BAK", program);
@@ -469,6 +470,20 @@ TEST_F(posix_files, a_name_changed_between_lookup_and_call_is_never_acted_on) {
          },
          dos_error::file_changed,
          {{"ORDERS.BAK", "another"}}},
+        // A stale file is tested for a run that holds it, then looked at
+        // once more just before the unlink: a file put under its name in
+        // between is not deleted.
+        {"the stale file replaced after the test for its holder",
+         [](file_system& disk, folder_handle folder, const file_id&) {
+             return disk.remove(folder, "ORDERS.$$$", std::nullopt);
+         },
+         [](const fs::path& d) {
+             put(d / "saved", "another");
+             fs::rename(d / "saved", d / "ORDERS.$$$");
+         },
+         dos_error::file_changed,
+         {{"ORDERS.$$$", "another"}, {"ORDERS.PRG", "original"}},
+         true},
         // Another run's commit between the open and the lock: the lock
         // would hold the old file, now its backup, and not the named one.
         {"the file opened for reading committed over before its lock",
@@ -492,6 +507,7 @@ TEST_F(posix_files, a_name_changed_between_lookup_and_call_is_never_acted_on) {
         temp_dir case_dir;
         working_directory here(case_dir.path());
         case_dir.write_file("ORDERS.PRG", "original");
+        if (c.stale) case_dir.write_file("ORDERS.$$$", "stale");
         racing_file_system racing;
         folder_handle folder = -1;
         std::string part;
