@@ -225,6 +225,10 @@ TEST(folder_swap, a_link_swapped_in_again_and_again_never_passes_for_the_convert
     while (std::chrono::steady_clock::now() < until) {
         converter_run one;
         fs::remove(root / "ORDERS.BAK");
+        // A run that reported a link moved in under its rename leaves that
+        // link under the program's name: the next program is not written
+        // through it.
+        fs::remove(root / "ORDERS.PRG");
         write(root / "ORDERS.PRG", original);
         working_directory there(root);
         type_one_conversion_ending_a_report(one.keys, "ORDERS", "u");
