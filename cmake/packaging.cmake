@@ -1,5 +1,5 @@
-# Installation of the manual page, the copyright file, the changelog and the
-# Debian package.
+# Installation of the manual page, the copyright file, the changelog, the
+# guide and the Debian package.
 #
 # Included from the top CMakeLists.txt after the programs are defined. The
 # programs install themselves into bin/ (apps/*/CMakeLists.txt); this adds
@@ -50,7 +50,9 @@ add_custom_target(korvat_documents ALL DEPENDS ${korvat_man_dir}/korvat.1.gz ${k
   ${korvat_doc_dir}/copyright ${korvat_doc_dir}/changelog.gz)
 # The link is installed as a link.
 install(FILES ${korvat_man_dir}/korvat.1.gz ${korvat_man_dir}/korvat1.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${korvat_doc_dir}/copyright ${korvat_doc_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The guide beside them, as the manual names it.
+install(FILES ${korvat_doc_dir}/copyright ${korvat_doc_dir}/changelog.gz ${PROJECT_SOURCE_DIR}/doc/guide.md
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korvat)

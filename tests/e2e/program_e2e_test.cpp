@@ -179,5 +179,17 @@ TEST(try_korvat, without_the_program_fails_and_leaves_nothing) {
     EXPECT_EQ(scratch_parent.listing(), "out\n");
 }
 
+// A bare name that is not on PATH: the script names it.
+TEST(try_korvat, names_a_program_that_is_not_on_path) {
+    temp_dir scratch_parent;
+    const std::string command = "cd '" + source_dir.string() + "' && TMPDIR='" + scratch_parent.path().string() +
+                                "' KORVAT=no-such-korvat examples/try-korvat > '" + (scratch_parent / "out").string() +
+                                "' 2>&1 < /dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(file_text(scratch_parent / "out"), "try-korvat: no program no-such-korvat on PATH\n");
+    EXPECT_EQ(scratch_parent.listing(), "out\n");
+}
+
 }  // namespace
 }  // namespace korvat::tests
