@@ -530,19 +530,25 @@ TEST_F(posix_files, no_room_for_an_entry_and_a_forbidden_rename_have_their_numbe
             return std::string("skip");
         temp_dir small;
         if (::mount("none", small.path().c_str(), "tmpfs", 0, "nr_inodes=3,size=1m") != 0) return std::string("skip");
-        posix_file_system disk;
-        folder_handle folder = -1;
-        std::string part, told;
-        working_directory here(small.path());
-        if (failed(disk.open_folder("A.$$$", folder, part))) return std::string("no folder\n");
-        file_id id;
-        file_handle handle = -1;
-        dos_error error = dos_error::none;
-        for (int n = 0; n < 4 && !failed(error); ++n)
-            error = disk.open_for_writing(folder, "F" + std::to_string(n) + ".$$$", handle, id);
-        if (error != dos_error::too_many_files)
-            told += "inodes used up gave " + std::to_string(static_cast<int>(error)) + "\n";
-        disk.close_folder(folder);
+        std::string told;
+        {
+            posix_file_system disk;
+            folder_handle folder = -1;
+            std::string part;
+            working_directory here(small.path());
+            if (failed(disk.open_folder("A.$$$", folder, part))) return std::string("no folder\n");
+            file_id id;
+            file_handle handle = -1;
+            dos_error error = dos_error::none;
+            for (int n = 0; n < 4 && !failed(error); ++n)
+                error = disk.open_for_writing(folder, "F" + std::to_string(n) + ".$$$", handle, id);
+            if (error != dos_error::too_many_files)
+                told += "inodes used up gave " + std::to_string(static_cast<int>(error)) + "\n";
+            disk.close_folder(folder);
+        }
+        // The mount goes first (its files still open), so that the folder
+        // under it can be removed.
+        ::umount2(small.path().c_str(), MNT_DETACH);
         return told;
     });
     if (result != "skip") {
