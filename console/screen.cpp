@@ -122,10 +122,19 @@ void screen::clear_screen() {
     column_ = 1;
 }
 
+// What move_cursor (4, 1) and twenty write_line of 70 blanks leave, without
+// their cost per character: the area is cleared for every question a Menu
+// program asks, tens of thousands of times in a run.
 void screen::clear_question_area() {
-    const std::string blanks(70, ' ');
-    move_cursor(4, 1);
-    for (int i = 0; i < 20; ++i) write_line(blanks);
+    constexpr int first_row = 4;
+    constexpr int last_row = 23;
+    constexpr std::ptrdiff_t width = 70;
+    for (int row = first_row; row <= last_row; ++row) {
+        auto start = cells_.begin() + static_cast<std::ptrdiff_t>(index(row, 1));
+        std::fill(start, start + width, ' ');
+    }
+    row_ = last_row + 1;
+    column_ = 1;
 }
 
 std::string screen::row_text(int row) const {

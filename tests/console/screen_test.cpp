@@ -251,17 +251,25 @@ TEST(screen_clearing, clear_screen_keeps_row_25) {
     expect_cursor(display, {1, 1});
 }
 
-TEST(screen_clearing, question_area_is_rows_4_to_23_columns_1_to_70) {
-    screen display;
-    fill_with_dots(display);
-    display.clear_question_area();
-    for (int row = 1; row <= screen_rows; ++row) {
-        SCOPED_TRACE(testing::Message() << "row " << row);
-        const bool in_area = row >= 4 && row <= 23;
-        const std::string expected = in_area ? std::string(70, ' ') + std::string(10, '.') : std::string(80, '.');
-        EXPECT_EQ(display.row_text(row), expected);
+TEST(screen_clearing, question_area_is_rows_4_to_23_columns_1_to_70_wherever_the_cursor_stood) {
+    // Row 24 and 25, a pending wrap and column 80 would each scroll or wrap
+    // a clearing that took the cursor along from where it stood.
+    const std::vector<position> starts = {{1, 1}, {12, 35}, {23, 81}, {24, 80}, {25, 1}, {25, 81}};
+    for (const position start : starts) {
+        SCOPED_TRACE(testing::Message() << "cursor at " << start.row << ", " << start.column);
+        screen display;
+        fill_with_dots(display);
+        place_cursor(display, start);
+        display.clear_question_area();
+        for (int row = 1; row <= screen_rows; ++row) {
+            SCOPED_TRACE(testing::Message() << "row " << row);
+            const bool in_area = row >= 4 && row <= 23;
+            const std::string expected = in_area ? std::string(70, ' ') + std::string(10, '.') : std::string(80, '.');
+            EXPECT_EQ(display.row_text(row), expected);
+        }
+        expect_cursor(display, {24, 1});
+        EXPECT_EQ(display.bells(), 0U);
     }
-    expect_cursor(display, {24, 1});
 }
 
 TEST(screen_cursor, move_cursor_keeps_inside_the_screen) {
