@@ -1,6 +1,8 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace korvat {
 
@@ -18,25 +20,37 @@ void screen::move_to_pending_wrap(int row) {
 
 void screen::set_cell(int row, int column, unsigned char byte) { cells_[index(row, column)] = byte; }
 
+namespace {
+
+// The bytes that act in a text instead of showing their glyph: 7, 9 to 13
+// and 28 to 31, one bit each.
+constexpr std::uint32_t acting_bytes = (1U << 7) | (1U << 9) | (1U << 10) | (1U << 11) | (1U << 12) | (1U << 13) |
+                                       (1U << 28) | (1U << 29) | (1U << 30) | (1U << 31);
+
+bool acts(unsigned char byte) { return byte < 32 && ((acting_bytes >> byte) & 1U) != 0; }
+
+}  // namespace
+
 void screen::write_text(std::string_view text) {
     if (text.empty()) return;
     // The whole text goes to the next row when it does not fit in this one.
     if (text.size() > static_cast<std::size_t>(81 - column_) && column_ != 1) line_end();
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        switch (byte) {
-            case 7:
-            case 9:
-            case 10:
-            case 11:
-            case 12:
-            case 13:
-            case 28:
-            case 29:
-            case 30:
-            case 31: act_on(byte); break;
-            default: put_glyph(byte);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (acts(byte)) {
+            act_on(byte);
+            ++at;
+            continue;
         }
+        // A run of glyphs goes into the row at once, as far as the row's end.
+        if (column_ > screen_columns) line_end();
+        const std::size_t room = static_cast<std::size_t>(screen_columns + 1 - column_);
+        std::size_t end = at + 1;
+        while (end < text.size() && end - at < room && !acts(static_cast<unsigned char>(text[end]))) ++end;
+        std::memcpy(&cells_[index(row_, column_)], text.data() + at, end - at);
+        column_ += static_cast<int>(end - at);
+        at = end;
     }
 }
 

@@ -91,6 +91,18 @@ const std::vector<output_case> output_cases = {
      {{5, 49, "."}, {5, 50, std::string(31, '.')}, {6, 1, std::string(80, 'a')}, {7, 1, "bcdef."}}},
     {"empty text writes nothing, not even the line end of a pending wrap", {5, 81}, {""}, {5, 81}, {{6, 1, "."}}},
     {"text at column 1 of a row needs no line end", {5, 1}, {digits_10}, {5, 11}, {{5, 1, digits_10}}},
+    {"wraps at the end of every row it fills",
+     {5, 1},
+     {std::string(80, 'a') + std::string(80, 'b') + "cd"},
+     {7, 3},
+     {{5, 1, std::string(80, 'a')}, {6, 1, std::string(80, 'b')}, {7, 1, "cd."}}},
+    {"glyphs on both sides of acting bytes",
+     {5, 1},
+     {"ab\rcd\x1c"
+      "e\x0b"
+      "f"},
+     {1, 2},
+     {{1, 1, "f."}, {5, 1, "ab."}, {6, 1, "cd.e."}}},
 };
 
 class output_rules : public testing::TestWithParam<output_case> {};
