@@ -190,12 +190,15 @@ TEST(screen_during_work, each_question_is_drawn_before_its_answer_is_awaited) {
         const std::string question = "Is " + called[n].substr(0, 6) + " a (M)enu program or a (P)rocedure? ";
         const std::string row = std::string(9, ' ') + question.substr(0, question.size() - 1);
         const int answer_column = 10 + static_cast<int>(question.size());
-        ASSERT_TRUE(session.wait_until([&](const vt_screen& shown) {
+        const auto asked = [&](const vt_screen& shown) {
             return shown.line(12).starts_with(row) && shown.cursor_visible() && shown.cursor_row() == 12 &&
                    shown.cursor_column() == answer_column;
-        })) << "question " << n + 1 << " was not drawn before its answer was awaited; cursor at "
-            << session.screen().cursor_row() << ", " << session.screen().cursor_column() << "\n"
-            << session.screen().text();
+        };
+        const vt_screen& seen = session.screen();
+        ASSERT_TRUE(session.wait_until(asked))
+            << "question " << n + 1 << " was not drawn before its answer was awaited; cursor at " << seen.cursor_row()
+            << ", " << seen.cursor_column() << "\n"
+            << seen.text();
         session.send("P\r");
     }
     ASSERT_TRUE(session.wait_for_text(more_files_question)) << session.screen().text();
