@@ -1,6 +1,8 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace korvat {
 
@@ -18,25 +20,37 @@ void screen::move_to_pending_wrap(int row) {
 
 void screen::set_cell(int row, int column, unsigned char byte) { cells_[index(row, column)] = byte; }
 
+namespace {
+
+// The bytes that act in a text instead of showing their glyph: 7, 9 to 13
+// and 28 to 31, one bit each.
+constexpr std::uint32_t acting_bytes = (1U << 7) | (1U << 9) | (1U << 10) | (1U << 11) | (1U << 12) | (1U << 13) |
+                                       (1U << 28) | (1U << 29) | (1U << 30) | (1U << 31);
+
+bool acts(unsigned char byte) { return byte < 32 && ((acting_bytes >> byte) & 1U) != 0; }
+
+}  // namespace
+
 void screen::write_text(std::string_view text) {
     if (text.empty()) return;
     // The whole text goes to the next row when it does not fit in this one.
     if (text.size() > static_cast<std::size_t>(81 - column_) && column_ != 1) line_end();
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        switch (byte) {
-            case 7:
-            case 9:
-            case 10:
-            case 11:
-            case 12:
-            case 13:
-            case 28:
-            case 29:
-            case 30:
-            case 31: act_on(byte); break;
-            default: put_glyph(byte);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (acts(byte)) {
+            act_on(byte);
+            ++at;
+            continue;
         }
+        // A run of glyphs goes into the row at once, as far as the row's end.
+        if (column_ > screen_columns) line_end();
+        const std::size_t room = static_cast<std::size_t>(screen_columns + 1 - column_);
+        std::size_t end = at + 1;
+        while (end < text.size() && end - at < room && !acts(static_cast<unsigned char>(text[end]))) ++end;
+        std::memcpy(&cells_[index(row_, column_)], text.data() + at, end - at);
+        column_ += static_cast<int>(end - at);
+        at = end;
     }
 }
 
@@ -122,10 +136,19 @@ void screen::clear_screen() {
     column_ = 1;
 }
 
+// What move_cursor (4, 1) and twenty write_line of 70 blanks leave, without
+// their cost per character: the area is cleared for every question a Menu
+// program asks, tens of thousands of times in a run.
 void screen::clear_question_area() {
-    const std::string blanks(70, ' ');
-    move_cursor(4, 1);
-    for (int i = 0; i < 20; ++i) write_line(blanks);
+    constexpr int first_row = 4;
+    constexpr int last_row = 23;
+    constexpr std::ptrdiff_t width = 70;
+    for (int row = first_row; row <= last_row; ++row) {
+        auto start = cells_.begin() + static_cast<std::ptrdiff_t>(index(row, 1));
+        std::fill(start, start + width, ' ');
+    }
+    row_ = last_row + 1;
+    column_ = 1;
 }
 
 std::string screen::row_text(int row) const {

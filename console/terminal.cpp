@@ -319,12 +319,20 @@ void terminal::draw_if_due() {
 
 // A key typed ahead is taken without drawing the screen first: the screen
 // is drawn when no key is waiting, so answers typed ahead cost no frame each,
-// and what the user waits at is always on the screen.
+// and what the user waits at is always on the screen. A long run of keys
+// typed ahead still draws a few times a second, so the screen moves on.
+// The terminal is read only once the decoded keys are used up: a poll(2)
+// for every key would cost more than the key itself.
 std::string terminal::poll_key() {
     check_events();
-    read_waiting();
-    flush_if_timed_out();
-    if (decoder_.has_key() && !keys_held()) return decoder_.next_key();
+    if (!decoder_.has_key() || keys_held()) {
+        read_waiting();
+        flush_if_timed_out();
+    }
+    if (decoder_.has_key() && !keys_held()) {
+        draw_if_due();
+        return decoder_.next_key();
+    }
     render();
     return {};
 }

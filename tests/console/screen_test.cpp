@@ -91,6 +91,18 @@ const std::vector<output_case> output_cases = {
      {{5, 49, "."}, {5, 50, std::string(31, '.')}, {6, 1, std::string(80, 'a')}, {7, 1, "bcdef."}}},
     {"empty text writes nothing, not even the line end of a pending wrap", {5, 81}, {""}, {5, 81}, {{6, 1, "."}}},
     {"text at column 1 of a row needs no line end", {5, 1}, {digits_10}, {5, 11}, {{5, 1, digits_10}}},
+    {"wraps at the end of every row it fills",
+     {5, 1},
+     {std::string(80, 'a') + std::string(80, 'b') + "cd"},
+     {7, 3},
+     {{5, 1, std::string(80, 'a')}, {6, 1, std::string(80, 'b')}, {7, 1, "cd."}}},
+    {"glyphs on both sides of acting bytes",
+     {5, 1},
+     {"ab\rcd\x1c"
+      "e\x0b"
+      "f"},
+     {1, 2},
+     {{1, 1, "f."}, {5, 1, "ab."}, {6, 1, "cd.e."}}},
 };
 
 class output_rules : public testing::TestWithParam<output_case> {};
@@ -251,17 +263,25 @@ TEST(screen_clearing, clear_screen_keeps_row_25) {
     expect_cursor(display, {1, 1});
 }
 
-TEST(screen_clearing, question_area_is_rows_4_to_23_columns_1_to_70) {
-    screen display;
-    fill_with_dots(display);
-    display.clear_question_area();
-    for (int row = 1; row <= screen_rows; ++row) {
-        SCOPED_TRACE(testing::Message() << "row " << row);
-        const bool in_area = row >= 4 && row <= 23;
-        const std::string expected = in_area ? std::string(70, ' ') + std::string(10, '.') : std::string(80, '.');
-        EXPECT_EQ(display.row_text(row), expected);
+TEST(screen_clearing, question_area_is_rows_4_to_23_columns_1_to_70_wherever_the_cursor_stood) {
+    // Row 24 and 25, a pending wrap and column 80 would each scroll or wrap
+    // a clearing that took the cursor along from where it stood.
+    const std::vector<position> starts = {{1, 1}, {12, 35}, {23, 81}, {24, 80}, {25, 1}, {25, 81}};
+    for (const position start : starts) {
+        SCOPED_TRACE(testing::Message() << "cursor at " << start.row << ", " << start.column);
+        screen display;
+        fill_with_dots(display);
+        place_cursor(display, start);
+        display.clear_question_area();
+        for (int row = 1; row <= screen_rows; ++row) {
+            SCOPED_TRACE(testing::Message() << "row " << row);
+            const bool in_area = row >= 4 && row <= 23;
+            const std::string expected = in_area ? std::string(70, ' ') + std::string(10, '.') : std::string(80, '.');
+            EXPECT_EQ(display.row_text(row), expected);
+        }
+        expect_cursor(display, {24, 1});
+        EXPECT_EQ(display.bells(), 0U);
     }
-    expect_cursor(display, {24, 1});
 }
 
 TEST(screen_cursor, move_cursor_keeps_inside_the_screen) {

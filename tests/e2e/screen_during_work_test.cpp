@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/converter_dialogue.h"
 #include "tests/e2e/wrapped_program.h"
@@ -119,6 +121,23 @@ TEST(screen_during_work, prompt_after_ctrl_c_follows_the_break_text_without_scro
     EXPECT_EQ(lines[11], "") << term.screen_text();
 }
 
+// A menu whose every choice calls a program in an "if file" block with an
+// else branch of three lines, so that every call is asked about in turn.
+void write_menu(const temp_dir& dir, std::string_view file_name, const std::vector<std::string>& called) {
+    std::string menu = "PROCEDURE BIGMENU\r\n   do case\r\n";
+    for (std::size_t n = 0; n < called.size(); ++n) {
+        const std::string& name = called[n];
+        menu.append("      case choice = ").append(std::to_string(n + 1)).append("\r\n");
+        menu.append("         if file('").append(name).append(".PRG')\r\n");
+        menu.append("            set procedure to ").append(name).append("\r\n");
+        menu.append("            do ").append(name).append("\r\n         else\r\n");
+        menu.append("            wait '").append(name).append(" not found'\r\n            clear\r\n");
+        menu.append("         endif\r\n");
+    }
+    menu += "   endcase\r\nRETURN\r\n";
+    dir.write_file(file_name, menu);
+}
+
 // A menu that calls many programs, every answer typed before the program
 // asks: the questions the user never waits at are never drawn, and the
 // screen at the end is the one the last answer leads to.
@@ -154,6 +173,40 @@ TEST(screen_during_work, answers_typed_ahead_draw_no_question_the_user_does_not_
     for (std::size_t at = 0; (at = session.output().find("\x1b[?25l", at)) != std::string::npos; ++at) ++frames;
     EXPECT_LT(frames, std::size_t{calls / 4}) << frames << " frames for " << calls << " questions";
     EXPECT_TRUE(dir.read_file("BIGMENU.PRG").find("do PRG139\r\n") != std::string::npos);
+}
+
+// A menu answered one question at a time: each question is on the
+// terminal, with the cursor behind its "? ", before the program waits for
+// the answer. Nothing is typed until the question is seen, so a question
+// left undrawn fails at the deadline.
+TEST(screen_during_work, each_question_is_drawn_before_its_answer_is_awaited) {
+    const std::vector<std::string> called = {"CUSTINQ", "ORDUPD", "STOCK", "ORDREP", "SUBMENU", "PRICES"};
+    temp_dir dir;
+    write_menu(dir, "BIGMENU.PRG", called);
+    pty_session session({(bin_dir / "korvat").string()}, dir.path(), "xterm-256color");
+    ASSERT_TRUE(session.wait_for_text(name_question)) << session.screen().text();
+    session.send("BIGMENU\rM");
+    for (std::size_t n = 0; n < called.size(); ++n) {
+        const std::string question = "Is " + called[n].substr(0, 6) + " a (M)enu program or a (P)rocedure? ";
+        const std::string row = std::string(9, ' ') + question.substr(0, question.size() - 1);
+        const int answer_column = 10 + static_cast<int>(question.size());
+        const auto asked = [&](const vt_screen& shown) {
+            return shown.line(12).starts_with(row) && shown.cursor_visible() && shown.cursor_row() == 12 &&
+                   shown.cursor_column() == answer_column;
+        };
+        const vt_screen& seen = session.screen();
+        ASSERT_TRUE(session.wait_until(asked))
+            << "question " << n + 1 << " was not drawn before its answer was awaited; cursor at " << seen.cursor_row()
+            << ", " << seen.cursor_column() << "\n"
+            << seen.text();
+        session.send("P\r");
+    }
+    ASSERT_TRUE(session.wait_for_text(more_files_question)) << session.screen().text();
+    session.send("N\r");
+    ASSERT_EQ(session.wait_for_exit(), 0) << session.screen().text();
+    const std::string converted = dir.read_file("BIGMENU.PRG");
+    for (const std::string& name : called)
+        EXPECT_TRUE(converted.find("            do " + name.substr(0, 6) + "00\r\n") != std::string::npos) << name;
 }
 
 }  // namespace
