@@ -117,7 +117,8 @@ const korvat::rename_table& table_of(const korvat::rename_tables& tables, char t
 // no rule applies to, or the converter would treat it apart from the
 // plain lines; the generator stops if one does.
 std::string without_patterns(const std::string& lines, const command_line& parsed) {
-    static const korvat::rename_tables tables = korvat::build_rename_tables(parsed.options.stem, korvat::korvat_profile);
+    static const korvat::rename_tables tables =
+        korvat::build_rename_tables(parsed.options.stem, korvat::korvat_profile);
     const korvat::rename_table& table = table_of(tables, parsed.options.type);
     const std::string_view stem = parsed.options.stem;
     std::string out;

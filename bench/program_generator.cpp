@@ -37,8 +37,14 @@ constexpr std::array plain_statements{
 
 // Short statements of plain lines, for the program of short lines.
 constexpr std::array short_statements{
-    "read"sv,          "endif"sv,  "seek m_custno"sv, "replace qty with m_qty"sv,
-    "if .not. found()"sv, "go m_recno"sv, "store 0 to m_total"sv, "m_count = m_count + 1"sv,
+    "read"sv,
+    "endif"sv,
+    "seek m_custno"sv,
+    "replace qty with m_qty"sv,
+    "if .not. found()"sv,
+    "go m_recno"sv,
+    "store 0 to m_total"sv,
+    "m_count = m_count + 1"sv,
 };
 
 constexpr std::array menu_programs{
