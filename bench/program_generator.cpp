@@ -35,6 +35,18 @@ constexpr std::array plain_statements{
     "* Keep the record pointer where the user left it."sv,
 };
 
+// Short statements of plain lines, for the program of short lines.
+constexpr std::array short_statements{
+    "read"sv,
+    "endif"sv,
+    "seek m_custno"sv,
+    "replace qty with m_qty"sv,
+    "if .not. found()"sv,
+    "go m_recno"sv,
+    "store 0 to m_total"sv,
+    "m_count = m_count + 1"sv,
+};
+
 constexpr std::array menu_programs{
     "CUSTINQ"sv, "CUSTUPD"sv, "ORDRPT"sv,   "STOCKUPD"sv, "SUPPLINQ"sv,
     "INVRPT"sv,  "SUBMENU"sv, "PARTSUPD"sv, "STAFF"sv,    "ACCOUNTS"sv,
@@ -121,12 +133,37 @@ void program_generator::append_module_block(std::string& out) {
     append_line(out, 0, "return");
 }
 
+// A procedure of short lines, about 21 bytes each with the line end, half
+// of which a rule rewrites: the declaration, calls, and index names.
+void program_generator::append_short_block(std::string& out) {
+    std::string_view name = any_generic_name();
+    append_line(out, 0, "procedure ", name);
+    std::size_t statements = 6 + below(8);
+    for (std::size_t i = 0; i < statements; ++i) {
+        std::size_t pick = below(16);
+        if (pick < 5) {
+            append_line(out, 6, "do ", any_generic_name());
+        } else if (pick == 5) {
+            append_line(out, 6, "do ", any_generic_name(), " with m_mode");
+        } else if (pick == 6) {
+            append_line(out, 6, "set index to orders.ndx");
+        } else if (pick == 7) {
+            append_line(out, 6, "? \"Total:\", str(m_total)");
+        } else {
+            append_line(out, 6, short_statements[pick % short_statements.size()]);
+        }
+    }
+    append_line(out, 0, "return");
+}
+
 void program_generator::append_menu_block(std::string& out) {
     append_line(out, 3, "clear");
     append_line(out, 3, "@ 3, 10 say \"Main menu\"");
     append_line(out, 3, "wait \"Choose: \" to choice");
     append_line(out, 3, "do case");
     std::size_t choices = 3 + below(6);
+    if (options_.calls != 0) choices = std::min(choices, options_.calls - calls_);
+    calls_ += choices;
     for (std::size_t i = 1; i <= choices; ++i) {
         std::string_view called = menu_programs[below(menu_programs.size())];
         append_line(out, 3, "case choice = \"", std::to_string(i), "\"");
@@ -145,6 +182,8 @@ void program_generator::append_menu_block(std::string& out) {
 void program_generator::append_block(std::string& out) {
     if (options_.type == 'M') {
         append_menu_block(out);
+    } else if (options_.short_lines) {
+        append_short_block(out);
     } else {
         append_module_block(out);
     }
@@ -155,7 +194,7 @@ std::string generate_program(const generator_options& options, const conversion_
     std::string out;
     out.reserve(size + 4096);
     generator.append_head(out);
-    while (out.size() < size) generator.append_block(out);
+    while (!generator.done() && (options.calls != 0 || out.size() < size)) generator.append_block(out);
     return out;
 }
 

@@ -18,6 +18,8 @@ struct generator_options {
     char type = 'U';              // 'U', 'I', 'R' or 'M'
     std::string stem = "ORDERS";  // the main procedure is PROCEDURE + stem
     std::uint64_t seed = 1;
+    bool short_lines = false;  // U, I, R: lines of about 21 bytes, half of them rewritten
+    std::size_t calls = 0;     // M: the program ends after this many calls (0: no limit)
 };
 
 class program_generator {
@@ -34,22 +36,28 @@ public:
     // group of menu choices). Every line ends with CR LF.
     void append_block(std::string& out);
 
+    // Whether the program has all the calls that options.calls asks for.
+    bool done() const { return options_.calls != 0 && calls_ >= options_.calls; }
+
 private:
     std::uint64_t next();  // splitmix64: the same on every platform
     std::size_t below(std::size_t bound) { return static_cast<std::size_t>(next() % bound); }
     std::string_view any_generic_name();
     void append_statement(std::string& out);
     void append_module_block(std::string& out);
+    void append_short_block(std::string& out);
     void append_menu_block(std::string& out);
 
     generator_options options_;
     std::span<const std::string_view> names_;
     std::uint64_t state_;
     std::size_t blocks_ = 0;
+    std::size_t calls_ = 0;
 };
 
 // A whole program of at least size bytes: the head, then blocks until the
-// size is reached (it stops at the end of a block, never inside a line).
+// size is reached (it stops at the end of a block, never inside a line), or
+// for a Menu program with options.calls set, until it has that many calls.
 std::string generate_program(const generator_options& options, const conversion_profile& profile, std::size_t size);
 
 // An Update program of at least size bytes in which a rule rewrites every
