@@ -2,10 +2,10 @@
 
 namespace korvat {
 
-line_rewriter menu_line_rewriter(menu_io& menu) { return {.rewrites = line_rewriter::kind::menu, .menu = &menu}; }
+line_rewriter menu_line_rewriter(menu_io& menu) { return menu_rewriter{.io = &menu}; }
 
 line_rewriter module_line_rewriter(const rename_table& table, std::string_view name_stem) {
-    return {.rewrites = line_rewriter::kind::module, .table = &table, .name_stem = name_stem};
+    return module_rewriter{.table = &table, .name_stem = name_stem};
 }
 
 const rename_table& table_of_type(const rename_tables& tables, program_type type) {

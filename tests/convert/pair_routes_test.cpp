@@ -33,6 +33,7 @@ template <std::size_t count>
 std::vector<std::size_t> routed(const std::array<byte_pair, count>& pairs) {
     const pair_routes<count> routes{pairs};
     std::vector<std::size_t> positions;
+    positions.reserve(count);
     for (const byte_pair& pair : pairs) positions.push_back(routes.pair_at(pair[0], pair[1]));
     return positions;
 }

@@ -1,10 +1,12 @@
 // The program type chosen from the key of the type question, and the
-// rename table that each type gets.
+// rename table and the rewriter that each type gets.
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "convert/rename_tables.h"
@@ -45,6 +47,28 @@ TEST(program_type, selects_the_table_of_its_list) {
     EXPECT_EQ(table_of_type(tables, program_type::menu).size(), 0u);
     EXPECT_EQ(&table_of_type(tables, "U"), &tables.update);
     EXPECT_THROW(table_of_type(tables, "u"), std::bad_optional_access);
+}
+
+class no_menu_io : public menu_io {
+public:
+    bool read_line(std::string&) override { return false; }
+    void write_line(std::string_view) override {}
+    void show_question(std::string_view) override {}
+    std::string read_answer() override { return "M"; }
+};
+
+TEST(program_type, selects_the_rewriter_of_its_kind) {
+    const rename_tables tables = build_rename_tables("ORDERS", korvat_profile);
+    no_menu_io menu;
+    const line_rewriter of_menu = rewriter_of_type(program_type::menu, tables, "ORDERS", menu);
+    ASSERT_TRUE(std::holds_alternative<menu_rewriter>(of_menu));
+    EXPECT_EQ(std::get<menu_rewriter>(of_menu).io, &menu);
+    for (const program_type type : {program_type::update, program_type::inquiry, program_type::report}) {
+        const line_rewriter of_module = rewriter_of_type(type, tables, "ORDERS", menu);
+        ASSERT_TRUE(std::holds_alternative<module_rewriter>(of_module));
+        EXPECT_EQ(std::get<module_rewriter>(of_module).table, &table_of_type(tables, type));
+        EXPECT_EQ(std::get<module_rewriter>(of_module).name_stem, "ORDERS");
+    }
 }
 
 }  // namespace
