@@ -109,8 +109,7 @@ constexpr std::array<byte_pair, rule_count> rule_pairs = [] {
     return pairs;
 }();
 
-static_assert(pair_routes<rule_count>::can_route(rule_pairs),
-              "no two rules share a pair, nor three a pair's first byte");
+static_assert(pairs_differ(rule_pairs), "no two rules share a pair: a place must tell which rule it is for");
 static_assert(
     [] {
         for (const module_rule& rule : rules) {
@@ -125,15 +124,15 @@ static_assert(
     [] {
         for (std::size_t row = 1; row < rule_count; ++row)
             if (rules[row].rank < rules[row - 1].rank) return false;
-        return true;
+        return rule_count <= 256 && rules[rule_count - 1].rank < 1u << 16;
     }(),
-    "the rules stand in the order of their ranks, so the upper row of a rank is tested first");
+    "the rules stand in the order of their ranks, so the upper row of a rank is tested first, and rank and row fit "
+    "their parts of the order key");
 
 constexpr pair_search<rule_count> anchors{rule_pairs};
-constexpr pair_routes<rule_count> routes{rule_pairs};
 
-// Calls visit with the row as a constant, so that each rule's compares
-// are made with its pattern's length known.
+// Calls visit with the row as a constant, so that the row's rewrite is
+// called directly.
 template <typename visitor, std::size_t... row>
 auto with_rule(std::size_t at, visitor&& visit, std::index_sequence<row...>) {
     decltype(visit(std::integral_constant<std::size_t, 0>{})) result{};
@@ -187,7 +186,8 @@ bool whole_at(std::string_view text, std::size_t place, std::string_view name_st
     return true;
 }
 
-// The rules' order as one number: rank, then entry, then row.
+// The rules' order as one number: rank (16 bits), then entry (40), then
+// row (8).
 using order_key = std::uint64_t;
 constexpr order_key no_rule = ~order_key{0};
 
@@ -210,7 +210,7 @@ line_match match_line(std::string_view line, const rename_table& table, std::str
     line_match best;
     order_key best_order = no_rule;
     anchors.any_place(line, [&](std::size_t place) {
-        return with_rule(routes.pair_at(line[place], line[place + 1]), [&](auto row) {
+        return visit_pair_at<rule_pairs>(line[place], line[place + 1], [&](auto row) {
             const rule_match found = match_at<row>(line, place, table, name_stem);
             if (found.start == npos) return false;
             const order_key order = order_of<row>(found.entry);
@@ -244,8 +244,8 @@ std::size_t module_unchanged_lines(std::string_view lines, std::string_view name
     // no rule changes.
     std::size_t changed_at = npos;
     anchors.any_place(lines, [&](std::size_t place) {
-        const bool whole = with_rule(routes.pair_at(lines[place], lines[place + 1]),
-                                     [&](auto row) { return whole_at<row>(lines, place, name_stem); });
+        const bool whole = visit_pair_at<rule_pairs>(lines[place], lines[place + 1],
+                                                     [&](auto row) { return whole_at<row>(lines, place, name_stem); });
         if (whole) changed_at = place;
         return whole;
     });

@@ -1,11 +1,11 @@
 // Which pair stands at a place, told from its bytes: every pair of a set
-// routed back to its own position, and the sets that cannot be routed
+// routed back to its own position, the second byte looked at only where
+// a first byte is shared, and sets of pairs that cannot be told apart
 // refused.
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,37 +24,40 @@ constexpr std::array<byte_pair, count> pairs_of(const std::string_view (&texts)[
 // The module rules' pairs, and sets where first bytes are shared, or bytes
 // above 7Fh and NUL stand.
 constexpr auto module_pairs = pairs_of({"OC", "&f", "dx", "oc", "do"});
-constexpr auto shared_first_bytes = pairs_of({"ab", "ac", "ba", "bb", "ca"});
+constexpr auto shared_first_bytes = pairs_of({"ab", "ac", "ba", "bb", "ca", "ad"});
 constexpr auto odd_bytes = pairs_of({"\xff\x01", "\xff\xfe", "\x01\xff", "x\xff"});
 constexpr auto one_pair = pairs_of({"zz"});
 constexpr std::array<byte_pair, 2> with_nul{{{'\0', 'a'}, {'\0', '\0'}}};
 
-template <std::size_t count>
-std::vector<std::size_t> routed(const std::array<byte_pair, count>& pairs) {
-    const pair_routes<count> routes{pairs};
+// The position visit is called with for each pair.
+template <const auto& pairs>
+std::vector<std::size_t> routed() {
     std::vector<std::size_t> positions;
-    positions.reserve(count);
-    for (const byte_pair& pair : pairs) positions.push_back(routes.pair_at(pair[0], pair[1]));
+    positions.reserve(pairs.size());
+    for (const byte_pair& pair : pairs)
+        positions.push_back(visit_pair_at<pairs>(pair[0], pair[1], [](auto at) { return std::size_t{at}; }));
     return positions;
 }
 
 TEST(pair_routes, route_each_pair_to_its_position) {
-    EXPECT_EQ(routed(module_pairs), (std::vector<std::size_t>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(routed(shared_first_bytes), (std::vector<std::size_t>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(routed(odd_bytes), (std::vector<std::size_t>{0, 1, 2, 3}));
-    EXPECT_EQ(routed(one_pair), (std::vector<std::size_t>{0}));
-    EXPECT_EQ(routed(with_nul), (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(routed<module_pairs>(), (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(routed<shared_first_bytes>(), (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(routed<odd_bytes>(), (std::vector<std::size_t>{0, 1, 2, 3}));
+    EXPECT_EQ(routed<one_pair>(), (std::vector<std::size_t>{0}));
+    EXPECT_EQ(routed<with_nul>(), (std::vector<std::size_t>{0, 1}));
 }
 
 // Checked where the tables are made, so a rule added with a pair that
 // cannot be told apart does not build.
-static_assert(pair_routes<5>::can_route(module_pairs));
-static_assert(pair_routes<5>::can_route(shared_first_bytes));
-static_assert(pair_routes<4>::can_route(odd_bytes));
-static_assert(pair_routes<2>::can_route(with_nul));
-static_assert(!pair_routes<3>::can_route(pairs_of({"do", "oc", "do"})), "the same pair twice");
-static_assert(!pair_routes<3>::can_route(pairs_of({"da", "db", "dc"})), "three pairs of one first byte");
-static_assert(pair_routes<5>{module_pairs}.pair_at('d', 'o') == 4);
+static_assert(pairs_differ(module_pairs));
+static_assert(pairs_differ(shared_first_bytes));
+static_assert(pairs_differ(with_nul));
+static_assert(!pairs_differ(pairs_of({"do", "oc", "do"})), "the same pair twice");
+static_assert(!pairs_differ(pairs_of({"\xff\x01", "\xff\x01"})));
+
+static_assert(shares_first_byte(module_pairs, 2) && shares_first_byte(module_pairs, 4), "dx and do");
+static_assert(!shares_first_byte(module_pairs, 0) && !shares_first_byte(module_pairs, 3), "OC and oc");
+static_assert(!shares_first_byte(one_pair, 0));
 
 }  // namespace
 }  // namespace korvat::tests
