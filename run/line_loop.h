@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "convert/menu_rewriter.h"
 #include "convert/module_rewriter.h"
@@ -25,30 +26,38 @@
 
 namespace korvat {
 
+inline std::size_t unchanged_lines(const module_rewriter& rewriter, std::string_view lines) {
+    return module_unchanged_lines(lines, rewriter.name_stem);
+}
+
+inline std::size_t unchanged_lines(const menu_rewriter&, std::string_view lines) { return menu_unchanged_lines(lines); }
+
 template <typename files_type>
-void pass_unchanged_lines(files_type& files, const line_rewriter& rewriter) {
+void rewrite_line(std::string& current_line, const module_rewriter& rewriter, files_type& files) {
+    for (std::string_view ahead : rewrite_module_line(current_line, *rewriter.table, rewriter.name_stem))
+        files.write_work_line(ahead);
+}
+
+template <typename files_type>
+void rewrite_line(std::string& current_line, const menu_rewriter& rewriter, files_type&) {
+    rewrite_menu_line(current_line, *rewriter.io);
+}
+
+template <typename files_type, typename rewriter_type>
+void pass_unchanged_lines(files_type& files, const rewriter_type& rewriter) {
     const std::string_view lines = files.plain_program_lines();
     if (lines.empty()) return;
-    const std::size_t length = rewriter.rewrites == line_rewriter::kind::menu
-                                   ? menu_unchanged_lines(lines)
-                                   : module_unchanged_lines(lines, rewriter.name_stem);
+    const std::size_t length = unchanged_lines(rewriter, lines);
     if (length == 0) return;
     files.write_work_lines(lines.substr(0, length));
     files.skip_program_lines(length);
 }
 
-template <typename files_type>
-void rewrite_line(std::string& current_line, const line_rewriter& rewriter, files_type& files) {
-    if (rewriter.rewrites == line_rewriter::kind::menu) return rewrite_menu_line(current_line, *rewriter.menu);
-    for (std::string_view ahead : rewrite_module_line(current_line, *rewriter.table, rewriter.name_stem))
-        files.write_work_line(ahead);
-}
-
-// between_lines() runs before each line, or each run of lines: the run
-// draws the screen there now and then.
-template <typename files_type, typename between_lines_type>
-void convert_program_lines(files_type& files, const line_rewriter& rewriter, std::string& current_line,
-                           between_lines_type between_lines) {
+// The loop of one rewriter: each kind gets a loop of its own, so a line
+// costs no look at which rewriter converts it.
+template <typename files_type, typename rewriter_type, typename between_lines_type>
+void convert_lines_by(files_type& files, const rewriter_type& rewriter, std::string& current_line,
+                      between_lines_type& between_lines) {
     while (!files.program_file_ended()) {
         between_lines();
         pass_unchanged_lines(files, rewriter);
@@ -57,6 +66,14 @@ void convert_program_lines(files_type& files, const line_rewriter& rewriter, std
         rewrite_line(current_line, rewriter, files);
         files.write_work_line(current_line);
     }
+}
+
+// between_lines() runs before each line, or each run of lines: the run
+// draws the screen there now and then.
+template <typename files_type, typename between_lines_type>
+void convert_program_lines(files_type& files, const line_rewriter& rewriter, std::string& current_line,
+                           between_lines_type between_lines) {
+    std::visit([&](const auto& of_type) { convert_lines_by(files, of_type, current_line, between_lines); }, rewriter);
 }
 
 template <typename files_type>

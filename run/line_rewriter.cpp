@@ -2,22 +2,36 @@
 
 namespace korvat {
 
-line_rewriter menu_line_rewriter(menu_io& menu) { return {.rewrites = line_rewriter::kind::menu, .menu = &menu}; }
+line_rewriter menu_line_rewriter(menu_io& menu) { return menu_rewriter{.io = &menu}; }
 
 line_rewriter module_line_rewriter(const rename_table& table, std::string_view name_stem) {
-    return {.rewrites = line_rewriter::kind::module, .table = &table, .name_stem = name_stem};
+    return module_rewriter{.table = &table, .name_stem = name_stem};
 }
 
-const rename_table& table_of_type(const rename_tables& tables, std::string_view program_type) {
-    if (program_type == "U") return tables.update;
-    if (program_type == "I") return tables.inquiry;
-    return tables.report;
+const rename_table& table_of_type(const rename_tables& tables, program_type type) {
+    static const rename_table none;
+    switch (type) {
+        case program_type::update: return tables.update;
+        case program_type::inquiry: return tables.inquiry;
+        case program_type::report: return tables.report;
+        case program_type::menu: break;
+    }
+    return none;
 }
 
-line_rewriter rewriter_of_type(std::string_view program_type, const rename_tables& tables, std::string_view name_stem,
+line_rewriter rewriter_of_type(program_type type, const rename_tables& tables, std::string_view name_stem,
                                menu_io& menu) {
-    if (program_type == "M") return menu_line_rewriter(menu);
-    return module_line_rewriter(table_of_type(tables, program_type), name_stem);
+    if (type == program_type::menu) return menu_line_rewriter(menu);
+    return module_line_rewriter(table_of_type(tables, type), name_stem);
+}
+
+const rename_table& table_of_type(const rename_tables& tables, std::string_view type_key) {
+    return table_of_type(tables, program_type_of_key(type_key).value());
+}
+
+line_rewriter rewriter_of_type(std::string_view type_key, const rename_tables& tables, std::string_view name_stem,
+                               menu_io& menu) {
+    return rewriter_of_type(program_type_of_key(type_key).value(), tables, name_stem, menu);
 }
 
 }  // namespace korvat

@@ -1,31 +1,45 @@
 #pragma once
 // The rewriter of a program's type, chosen once per file: the menu
-// rewriter, or the module rewriter with the table of the type.
+// rewriter, or the module rewriter with the table of the type. A value;
+// the line loop looks at which one it holds once per file, not per line.
 
 #include <string_view>
+#include <variant>
 
 #include "convert/menu_rewriter.h"
 #include "convert/rename_tables.h"
+#include "run/program_type.h"
 
 namespace korvat {
 
-struct line_rewriter {
-    enum class kind { menu, module };
-
-    kind rewrites;
-    menu_io* menu = nullptr;              // menu: how it reads on, writes ahead and asks
-    const rename_table* table = nullptr;  // module: the table of the program's type
-    std::string_view name_stem = {};      // module
+// The module rewriter with what it converts a file's lines by.
+struct module_rewriter {
+    const rename_table* table;  // the table of the program's type, never null
+    std::string_view name_stem;
 };
+
+// The menu rewriter with how it reads on, writes ahead and asks.
+struct menu_rewriter {
+    menu_io* io;  // never null
+};
+
+using line_rewriter = std::variant<module_rewriter, menu_rewriter>;
 
 line_rewriter menu_line_rewriter(menu_io& menu);
 line_rewriter module_line_rewriter(const rename_table& table, std::string_view name_stem);
 
-// The Update, Inquiry or Report table for "U", "I" or "R".
-const rename_table& table_of_type(const rename_tables& tables, std::string_view program_type);
+// The table of the type: Update, Inquiry or Report; Menu programs have
+// none, an empty table.
+const rename_table& table_of_type(const rename_tables& tables, program_type type);
 
-// The rewriter that program_type ("M", "I", "R" or "U") selects.
-line_rewriter rewriter_of_type(std::string_view program_type, const rename_tables& tables, std::string_view name_stem,
+// The rewriter of the type.
+line_rewriter rewriter_of_type(program_type type, const rename_tables& tables, std::string_view name_stem,
+                               menu_io& menu);
+
+// The same for the type a key names ("M", "I", "R" or "U"), as the tests
+// and benchmarks give it; throws std::bad_optional_access for any other key.
+const rename_table& table_of_type(const rename_tables& tables, std::string_view type_key);
+line_rewriter rewriter_of_type(std::string_view type_key, const rename_tables& tables, std::string_view name_stem,
                                menu_io& menu);
 
 }  // namespace korvat

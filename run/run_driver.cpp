@@ -10,6 +10,7 @@
 #include "run/error_trap.h"
 #include "run/line_loop.h"
 #include "run/line_rewriter.h"
+#include "run/program_type.h"
 #include "run/run_state.h"
 #include "run/screen_layout.h"
 #include "run/work_files.h"
@@ -37,8 +38,6 @@ private:
     work_files& files_;
     console& console_;
 };
-
-bool is_program_type(const std::string& type) { return type == "M" || type == "I" || type == "R" || type == "U"; }
 
 class run_driver {
 public:
@@ -107,8 +106,7 @@ void run_driver::open_named_program() {
 
 // Only the first file of a run is asked about; its type holds for the rest.
 void run_driver::ask_program_type() {
-    while (!is_program_type(state_.program_type)) {
-        state_.program_type.clear();
+    while (!state_.program_type) {
         layout::move_cursor(console_, layout::type_heading);
         console_.write_line("Please enter the program type as follows: ");
         int row = layout::first_type_choice.row;
@@ -118,10 +116,11 @@ void run_driver::ask_program_type() {
             console_.write_line(choice);
         }
         layout::move_cursor(console_, layout::type_key);
-        state_.program_type = console_.wait_key();
-        upper_case_in_place(state_.program_type);
+        std::string key = console_.wait_key();
+        upper_case_in_place(key);
         layout::move_cursor(console_, layout::type_echo);
-        console_.write_line(state_.program_type);
+        console_.write_line(key);
+        state_.program_type = program_type_of_key(key);
         console_.clear_question_area();
         layout::move_cursor(console_, layout::progress_line);
         console_.write_text("<< Now converting: ");
@@ -147,7 +146,7 @@ void run_driver::convert_lines() {
     files_.delete_stale_work_files();
     files_.open_work_file();
     menu_channel menu(files_, console_);
-    const line_rewriter rewriter = rewriter_of_type(state_.program_type, state_.tables, state_.name_stem, menu);
+    const line_rewriter rewriter = rewriter_of_type(*state_.program_type, state_.tables, state_.name_stem, menu);
     console_.refresh();  // the name and "<< Now converting" are seen during the work
     convert_program_lines(files_, rewriter, state_.current_line, [this] { console_.refresh_if_due(); });
 }
