@@ -19,6 +19,7 @@
 #include "files/work_writer.h"
 #include "run/line_loop.h"
 #include "run/line_rewriter.h"
+#include "run/program_type.h"
 #include "tests/support/crlf_lines.h"
 
 namespace korvat::bench {
@@ -134,7 +135,7 @@ void module_rewriter_alone(benchmark::State& state) {
     char type = "UIR"[state.range(0)];
     const std::vector<std::string_view> lines = crlf_lines(sample_program(type));
     const rename_tables tables = build_rename_tables(sample_stem, korvat_profile);
-    const rename_table& table = table_of_type(tables, std::string(1, type));
+    const rename_table& table = table_of_type(tables, program_type_of_key(std::string(1, type)).value());
     std::string current;
     for (auto _ : state) {
         std::size_t extra = 0;

@@ -25,13 +25,4 @@ line_rewriter rewriter_of_type(program_type type, const rename_tables& tables, s
     return module_line_rewriter(table_of_type(tables, type), name_stem);
 }
 
-const rename_table& table_of_type(const rename_tables& tables, std::string_view type_key) {
-    return table_of_type(tables, program_type_of_key(type_key).value());
-}
-
-line_rewriter rewriter_of_type(std::string_view type_key, const rename_tables& tables, std::string_view name_stem,
-                               menu_io& menu) {
-    return rewriter_of_type(program_type_of_key(type_key).value(), tables, name_stem, menu);
-}
-
 }  // namespace korvat

@@ -36,10 +36,4 @@ const rename_table& table_of_type(const rename_tables& tables, program_type type
 line_rewriter rewriter_of_type(program_type type, const rename_tables& tables, std::string_view name_stem,
                                menu_io& menu);
 
-// The same for the type a key names ("M", "I", "R" or "U"), as the tests
-// and benchmarks give it; throws std::bad_optional_access for any other key.
-const rename_table& table_of_type(const rename_tables& tables, std::string_view type_key);
-line_rewriter rewriter_of_type(std::string_view type_key, const rename_tables& tables, std::string_view name_stem,
-                               menu_io& menu);
-
 }  // namespace korvat

@@ -45,8 +45,8 @@ TEST(program_type, selects_the_table_of_its_list) {
     EXPECT_EQ(&table_of_type(tables, program_type::inquiry), &tables.inquiry);
     EXPECT_EQ(&table_of_type(tables, program_type::report), &tables.report);
     EXPECT_EQ(table_of_type(tables, program_type::menu).size(), 0u);
-    EXPECT_EQ(&table_of_type(tables, "U"), &tables.update);
-    EXPECT_THROW(table_of_type(tables, "u"), std::bad_optional_access);
+    EXPECT_EQ(&table_of_type(tables, program_type_of_key("U").value()), &tables.update);
+    EXPECT_THROW(table_of_type(tables, program_type_of_key("u").value()), std::bad_optional_access);
 }
 
 class no_menu_io : public menu_io {
