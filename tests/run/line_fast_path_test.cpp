@@ -84,7 +84,8 @@ fake_file_system converted(const std::string& program, char type, std::string_vi
     reader_and_writer loop_files(reader, writer, by_runs);
     const rename_tables tables = build_rename_tables(stem, korvat_profile);
     std::string line;
-    convert_program_lines(loop_files, rewriter_of_type(program_type_of_key(std::string(1, type)).value(), tables, stem, menu), line);
+    convert_program_lines(
+        loop_files, rewriter_of_type(program_type_of_key(std::string(1, type)).value(), tables, stem, menu), line);
     writer.flush();
     return files;
 }
