@@ -15,8 +15,8 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-// Clears the filter first, so an empty filter string no longer breaks the
-// macro expansion of the original statement.
+// Clears the filter, then sets it only for a filter string that holds more
+// than blanks: the macro expansion of an empty one breaks the statement.
 constexpr std::array<std::string_view, 3> filter_block{
     "      set filter to",
     "      if '' <> trim(filt_str)",

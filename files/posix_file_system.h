@@ -6,21 +6,27 @@
 //
 // A file opened for reading is locked while it stays open (flock, and an
 // open-file-description read lock, which reaches other clients of NFS and
-// SMB); one that another process holds fails with 70, and no lock file is
-// made. A file is opened for writing only when this call creates it, never
-// through a link, and it is locked as well: a stale file that another run
-// holds so is not deleted (55). Where a file system has no such locks, or
-// keeps them to one mount, nothing of this can be told.
+// SMB), as DOS holds an open file against every other program; one that
+// another process holds is permission_denied, and no lock file is made. A
+// file is opened for writing only when this call creates it, never through
+// a link, and it is locked as well, so that a stale file that another run
+// still writes is not deleted under it (file_already_open). Where a file
+// system has no such locks, or keeps them to one mount, nothing of this can
+// be told.
 //
-// Only regular files are opened: a directory, device or pipe fails with 75.
-// A folder without room for another entry fails a creation with 67, a
-// full disk with 61; a rename the kernel forbids (an immutable file) with 5;
-// a rename or deletion of a file that the file system keeps in place while
-// it is open (SMB) with 55.
-// A file without write permission for its owner is read-only, for root as
-// well: it is neither deleted nor opened for writing (75). rename never
+// Each refusal of the kernel is given as the DOS error of the same cause,
+// the one the trap reports. Only regular files are opened: a directory,
+// device or pipe is a path_file_access_error. A folder without room for
+// another entry fails a creation with too_many_files, a full disk with
+// disk_full; a rename the kernel forbids (an immutable file) is an
+// illegal_function_call; a rename or deletion of a file that the file
+// system keeps in place while it is open (SMB) is file_already_open.
+// A file without write permission for its owner is read-only for root as
+// well, as DOS's read-only attribute binds every program: it is neither
+// deleted nor opened for writing (path_file_access_error). rename never
 // replaces a file (see no_replace_rename.h for the one instant where a file
-// system without the means leaves it open); a directory is not renamed (75).
+// system without the means leaves it open); a directory is not renamed
+// (path_file_access_error).
 // A lookup that fails for another reason than a missing entry, in a check of
 // a file's identity, gives its own error, never file_changed.
 //

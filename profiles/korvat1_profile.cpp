@@ -10,7 +10,9 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// The earlier release wrote "add" last; it is matched last, after val_rec.
+// The generic procedure names in the order the earlier generator writes
+// them, "add" last, after val_rec; the order is the order of matching and
+// gives the numbers of the new names.
 constexpr std::array update_names{
     "chk_dupl"sv, "chk_fils"sv, "clr_cal"sv, "clr_flds"sv, "delete"sv,  "disp_cal"sv, "disp_msg"sv,
     "disp_rec"sv, "disp_scr"sv, "filter"sv,  "get_flds"sv, "get_key"sv, "get_optn"sv, "help"sv,
