@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "tests/support/scripted_keys.h"
+#include "tests/support/test_strings.h"
 
 namespace korvat {
 namespace {
@@ -129,12 +130,8 @@ TEST_P(editing_keys, answer_and_screen) {
     EXPECT_EQ(keys.waiting(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(line_input, editing_keys, testing::ValuesIn(editing_cases), [](const auto& param_info) {
-    std::string name = param_info.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(line_input, editing_keys, testing::ValuesIn(editing_cases),
+                         [](const auto& param_info) { return test_name(param_info.param.name); });
 
 TEST_F(line_input, question_mark_has_no_fit_test_and_the_entry_wraps) {
     keys.type_line("abc");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/screen.h"
+#include "tests/support/test_strings.h"
 
 namespace korvat {
 namespace {
@@ -120,12 +121,8 @@ TEST_P(output_rules, write_text) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(screen, output_rules, testing::ValuesIn(output_cases), [](const auto& param_info) {
-    std::string name = param_info.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(screen, output_rules, testing::ValuesIn(output_cases),
+                         [](const auto& param_info) { return tests::test_name(param_info.param.name); });
 
 TEST(screen_line_end, after_a_full_row_leaves_no_blank_row) {
     screen display;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_strings.h"
 #include "tests/support/tmux_session.h"
 
 namespace korvat::tests {
@@ -18,12 +19,6 @@ namespace {
 
 const std::string demo = std::string(KORVAT_TEST_PROGRAMS_DIR) + "/console_demo";
 const std::string prompt = "           Say something? ";
-
-std::string repeated(std::string_view glyph, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += glyph;
-    return text;
-}
 
 std::string trimmed(std::string text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();

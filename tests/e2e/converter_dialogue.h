@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/test_strings.h"
 #include "tests/support/tmux_session.h"
 
 namespace korvat::tests {
@@ -27,11 +28,7 @@ inline const std::string type_question_end = "U - Update program";
 inline const std::string more_files_row = std::string(9, ' ') + more_files_question;
 
 // The banner's top row: the box's corners and 78 light lines.
-inline std::string banner_top_edge() {
-    std::string edge = "\u250c";
-    for (int i = 0; i < 78; ++i) edge += "\u2500";
-    return edge + "\u2510";
-}
+inline std::string banner_top_edge() { return "\u250c" + repeated("\u2500", 78) + "\u2510"; }
 
 inline testing::AssertionResult shows(const tmux_session& term, std::string_view text,
                                       std::chrono::milliseconds deadline = tmux_session::default_deadline) {

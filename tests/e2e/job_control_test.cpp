@@ -13,6 +13,7 @@
 
 #include "tests/e2e/converter_dialogue.h"
 #include "tests/e2e/wrapped_program.h"
+#include "tests/support/sample_orders.h"
 
 namespace korvat::tests {
 namespace {
@@ -35,8 +36,7 @@ pid_t job_of(pid_t shell) {
 
 // The state letter of /proc/<pid>/stat: R, S, T (stopped) ...
 char process_state(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::string text = file_text("/proc/" + std::to_string(pid) + "/stat");
     std::size_t end_of_name = text.rfind(')');
     return end_of_name == std::string::npos || end_of_name + 2 >= text.size() ? '?' : text[end_of_name + 2];
 }
@@ -55,11 +55,7 @@ std::string pane_settings(const tmux_session& term) {
 
 struct sample_dir {
     temp_dir dir;
-    std::string original;
-    sample_dir() {
-        fs::copy_file(source_dir / "examples" / "sample" / "ORDERS.PRG", dir / "ORDERS.PRG");
-        original = dir.read_file("ORDERS.PRG");
-    }
+    sample_dir() { copy_sample_orders(source_dir, dir); }
 };
 
 void convert_orders_and_end(wrapped_program& run, const sample_dir& sample) {
@@ -70,8 +66,7 @@ void convert_orders_and_end(wrapped_program& run, const sample_dir& sample) {
     EXPECT_EQ(run.wait_for_end(), 0) << term.screen_text();
     EXPECT_EQ(run.settings_after(), run.settings_before());
     EXPECT_TRUE(eventually([&] { return term.query("#{cursor_flag}") == "1"; }, std::chrono::seconds(5)));
-    EXPECT_EQ(sample.dir.read_file("ORDERS.BAK"), sample.original);
-    EXPECT_EQ(sample.dir.read_file("ORDERS.PRG"), file_text(source_dir / "tests" / "e2e" / "expected" / "ORDERS.PRG"));
+    expect_sample_orders_converted(source_dir, sample.dir);
 }
 
 TEST(korvat_as_a_job, stopped_gives_the_terminal_back_and_continued_goes_on_where_it_was) {

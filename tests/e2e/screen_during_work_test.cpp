@@ -13,6 +13,7 @@
 #include "tests/e2e/converter_dialogue.h"
 #include "tests/e2e/wrapped_program.h"
 #include "tests/support/pty_session.h"
+#include "tests/support/sample_orders.h"
 
 namespace korvat::tests {
 namespace {
@@ -76,8 +77,7 @@ TEST(screen_during_work, shows_what_was_written_and_is_drawn_again_while_it_conv
 
 TEST(screen_during_work, keys_typed_while_the_window_is_too_small_wait_for_it) {
     temp_dir dir;
-    fs::copy_file(source_dir / "examples" / "sample" / "ORDERS.PRG", dir / "ORDERS.PRG");
-    const std::string original = dir.read_file("ORDERS.PRG");
+    copy_sample_orders(source_dir, dir);
     wrapped_program run((bin_dir / "korvat").string(), dir.path());
     tmux_session& term = run.term();
     ASSERT_TRUE(shows(term, name_question));
@@ -94,8 +94,7 @@ TEST(screen_during_work, keys_typed_while_the_window_is_too_small_wait_for_it) {
     // Large again: the keys are taken in order, as typed.
     term.resize(25, 80);
     finish_run(run);
-    EXPECT_EQ(dir.read_file("ORDERS.BAK"), original);
-    EXPECT_EQ(dir.read_file("ORDERS.PRG"), file_text(source_dir / "tests" / "e2e" / "expected" / "ORDERS.PRG"));
+    expect_sample_orders_converted(source_dir, dir);
 }
 
 TEST(screen_during_work, prompt_after_ctrl_c_follows_the_break_text_without_scrolling) {

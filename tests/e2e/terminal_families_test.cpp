@@ -17,6 +17,7 @@
 #include "tests/e2e/converter_dialogue.h"
 #include "tests/e2e/wrapped_program.h"
 #include "tests/support/pty_session.h"
+#include "tests/support/sample_orders.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
@@ -252,7 +253,7 @@ class terminal_family : public testing::TestWithParam<family_case> {};
 TEST_P(terminal_family, shows_the_banner_and_edits_the_name_with_its_keys) {
     const family_case& c = GetParam();
     temp_dir dir;
-    fs::copy_file(source_dir / "examples" / "sample" / "ORDERS.PRG", dir / "ORDERS.PRG");
+    copy_sample_orders(source_dir, dir);
     std::unique_ptr<korvat_terminal> term = start(c, dir.path());
 
     ASSERT_TRUE(term->wait_for_entry(name_prompt, entry_column, false)) << term->screen_text();
@@ -293,8 +294,7 @@ TEST_P(terminal_family, shows_the_banner_and_edits_the_name_with_its_keys) {
     }
 
     EXPECT_EQ(dir.listing(), "ORDERS.BAK\nORDERS.PRG\n");
-    EXPECT_EQ(dir.read_file("ORDERS.BAK"), file_text(source_dir / "examples" / "sample" / "ORDERS.PRG"));
-    EXPECT_EQ(dir.read_file("ORDERS.PRG"), file_text(source_dir / "tests" / "e2e" / "expected" / "ORDERS.PRG"));
+    expect_sample_orders_converted(source_dir, dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(families, terminal_family, testing::ValuesIn(families),

@@ -18,6 +18,7 @@
 #include "tests/run/program_texts.h"
 #include "tests/support/fake_file_system.h"
 #include "tests/support/folder_state.h"
+#include "tests/support/temp_dir.h"
 
 namespace korvat::tests {
 namespace {
@@ -262,8 +263,7 @@ TEST(folder_swap, a_link_swapped_in_again_and_again_never_passes_for_the_convert
         }
         ++committed;
         ASSERT_FALSE(fs::is_symlink(root / "ORDERS.PRG"));
-        std::ifstream in(root / "ORDERS.PRG", std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), converted);
+        EXPECT_EQ(file_text(root / "ORDERS.PRG"), converted);
     }
     ::kill(swapper, SIGKILL);
     ::waitpid(swapper, nullptr, 0);

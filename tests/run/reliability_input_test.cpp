@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/run/program_texts.h"
+#include "tests/support/test_strings.h"
 
 namespace korvat::tests {
 namespace {
@@ -38,12 +39,6 @@ std::string random_bytes(std::size_t size, unsigned seed) {
         if (byte == '\x1a') byte = '\x1b';  // keep the whole file in play
     }
     return bytes;
-}
-
-std::string repeated(std::string_view text, std::size_t times) {
-    std::string result;
-    while (times-- > 0) result += text;
-    return result;
 }
 
 struct byte_soup {

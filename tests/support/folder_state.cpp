@@ -1,7 +1,6 @@
 #include "tests/support/folder_state.h"
 
-#include <fstream>
-#include <sstream>
+#include "tests/support/temp_dir.h"
 
 namespace korvat::tests {
 
@@ -15,7 +14,7 @@ folder_state state_of(const std::filesystem::path& folder) {
         else if (entry.is_directory())
             state[name] = "<dir>";
         else
-            state[name] = (std::ostringstream() << std::ifstream(entry.path(), std::ios::binary).rdbuf()).str();
+            state[name] = file_text(entry.path());
     }
     return state;
 }

@@ -39,6 +39,13 @@ std::string temp_dir::read_file(std::string_view name) const {
     return bytes.str();
 }
 
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 bool temp_dir::exists(std::string_view name) const { return std::filesystem::exists(path_ / name); }
 
 std::string temp_dir::listing() const {

@@ -27,6 +27,9 @@ private:
     std::filesystem::path path_;
 };
 
+// The bytes of the file; empty when it cannot be read.
+std::string file_text(const std::filesystem::path& path);
+
 // Runs the body with the process's working directory set to dir.
 class working_directory {
 public:
