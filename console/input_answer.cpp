@@ -23,39 +23,39 @@ private:
     screen& display_;
 };
 
+}  // namespace
+
 // "*Break*" behind the entry, then one key without echo; ends the program.
-[[noreturn]] void break_program(screen& display, key_source& keys, const entry_view& view, const line_entry& entry) {
-    move_behind_entry(display, view, entry);
-    keys.discard_keys();
-    display.write_text("*Break*");
-    display.line_end();
-    display.write_text("Hit any key to return to system");
-    display.hide_cursor();
-    keys.pause(std::chrono::milliseconds(500));
-    keys.discard_keys();
-    next_key(keys);
-    display.line_end();
+void console::break_program(const entry_view& view, const line_entry& entry) {
+    move_behind_entry(display_, view, entry);
+    keys_.discard_keys();
+    display_.write_text("*Break*");
+    display_.line_end();
+    display_.write_text("Hit any key to return to system");
+    display_.hide_cursor();
+    pause(std::chrono::milliseconds(500));
+    keys_.discard_keys();
+    take_key(when_none::wait);
+    display_.line_end();
     throw program_break{0};
 }
 
 // Edits one line from the cursor until Enter; the cursor ends behind it.
-std::string edit_line(screen& display, key_source& keys) {
+std::string console::edit_line() {
     line_entry entry;
-    entry_view view = begin_entry_view(display);
+    entry_view view = begin_entry_view(display_);
     for (;;) {
-        redraw_entry(display, view, entry);
-        display.show_cursor(entry.insert_mode ? cursor_shape::block : cursor_shape::underline);
-        switch (apply_key(entry, next_key(keys))) {
-            case key_outcome::enter: move_behind_entry(display, view, entry); return entry.text;
-            case key_outcome::interrupt: break_program(display, keys, view, entry);
-            case key_outcome::bell: display.ring_bell(); break;
+        redraw_entry(display_, view, entry);
+        display_.show_cursor(entry.insert_mode ? cursor_shape::block : cursor_shape::underline);
+        switch (apply_key(entry, take_key(when_none::wait))) {
+            case key_outcome::enter: move_behind_entry(display_, view, entry); return entry.text;
+            case key_outcome::interrupt: break_program(view, entry);
+            case key_outcome::bell: display_.ring_bell(); break;
             case key_outcome::edited:
             case key_outcome::ignored: break;
         }
     }
 }
-
-}  // namespace
 
 std::string console::input_answer() {
     cursor_hider hide_when_done(display_);
@@ -63,7 +63,7 @@ std::string console::input_answer() {
         // No fit test: the question mark stays behind the caller's prompt.
         display_.put_glyph('?');
         display_.put_glyph(' ');
-        const std::string line = edit_line(display_, keys_);
+        const std::string line = edit_line();
         display_.line_end();
         answer_item item = take_answer_item(line);
         if (!item.refused) return std::move(item.text);

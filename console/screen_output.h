@@ -1,7 +1,7 @@
 #pragma once
-// Where the screen model is drawn while the program works without asking
-// for a key: the terminal in the programs, nothing or a recorder in the
-// tests. (Whenever the program reads a key, the key source draws first.)
+// Where frames of the screen model go: the terminal in the programs,
+// nothing or a recorder in the tests. The output only sends what it is
+// handed; the console decides when (console.h).
 
 namespace korvat {
 
@@ -9,19 +9,21 @@ class screen_output {
 public:
     virtual ~screen_output() = default;
 
-    // Draws the screen now, before long work begins.
-    virtual void draw_now() = 0;
+    // Sends one frame: what changed in the screen model since the last
+    // frame. Nothing reaches the terminal when nothing changed.
+    virtual void draw() = 0;
 
-    // During long work: draws the screen when the last frame is old enough.
-    // Cheap enough to call for every few lines.
-    virtual void draw_if_due() = 0;
+    // True when a frame should go out even though keys wait: the last one
+    // is old enough that the screen would look stuck, or the terminal has
+    // to be drawn again whole. Cheap, but it may read the clock.
+    virtual bool frame_due() const = 0;
 };
 
-// For a console that is never drawn during work.
+// For a console that is never drawn.
 class no_screen_output : public screen_output {
 public:
-    void draw_now() override {}
-    void draw_if_due() override {}
+    void draw() override {}
+    bool frame_due() const override { return false; }
 };
 
 }  // namespace korvat

@@ -301,26 +301,21 @@ terminal::~terminal() {
 }
 
 void terminal::render() {
-    send(renderer_.frame(display_, size_));
+    const std::string frame = renderer_.frame(display_, size_);
+    if (!frame.empty()) send(frame);
     last_frame_ = std::chrono::steady_clock::now();
+    redraw_pending_ = false;
 }
 
-void terminal::draw_now() {
+void terminal::draw() {
     check_events();
     render();
 }
 
-void terminal::draw_if_due() {
-    // The clock is read for every 32nd call only: a call may come per line.
-    if (++refresh_calls_ % 32 != 0) return;
-    if (std::chrono::steady_clock::now() - last_frame_ < refresh_interval && !saved.resized && !saved.continued) return;
-    draw_now();
+bool terminal::frame_due() const {
+    return saved.resized || saved.continued || std::chrono::steady_clock::now() - last_frame_ >= refresh_interval;
 }
 
-// A key typed ahead is taken without drawing the screen first: the screen
-// is drawn when no key is waiting, so answers typed ahead cost no frame each,
-// and what the user waits at is always on the screen. A long run of keys
-// typed ahead still draws a few times a second, so the screen moves on.
 // The terminal is read only once the decoded keys are used up: a poll(2)
 // for every key would cost more than the key itself.
 std::string terminal::poll_key() {
@@ -329,18 +324,14 @@ std::string terminal::poll_key() {
         read_waiting();
         flush_if_timed_out();
     }
-    if (decoder_.has_key() && !keys_held()) {
-        draw_if_due();
-        return decoder_.next_key();
-    }
-    render();
+    if (decoder_.has_key() && !keys_held()) return decoder_.next_key();
     return {};
 }
 
 void terminal::wait_for_key() {
     for (;;) {
         check_events();
-        render();
+        if (redraw_pending_) return;
         read_waiting();
         flush_if_timed_out();
         if (decoder_.has_key() && !keys_held()) return;
@@ -360,13 +351,13 @@ void terminal::discard_keys() {
     decoder_.reset();
 }
 
-void terminal::pause(std::chrono::milliseconds duration) {
+std::chrono::milliseconds terminal::pause(std::chrono::milliseconds duration) {
     auto deadline = std::chrono::steady_clock::now() + duration;
     for (;;) {
         check_events();
-        render();
         auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return;
+        if (left.count() <= 0) return std::chrono::milliseconds{0};
+        if (redraw_pending_) return left;
         pollfd wake{saved.wake_pipe[0], POLLIN, 0};
         if (poll(&wake, 1, static_cast<int>(left.count())) > 0) drain_wake_pipe();
     }
@@ -410,6 +401,7 @@ void terminal::check_events() {
     saved.resized = 0;
     size_ = read_size();
     renderer_.redraw_all();
+    redraw_pending_ = true;
 }
 
 void terminal::flush_if_timed_out() {

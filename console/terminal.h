@@ -21,7 +21,9 @@
 // Keys are read as a key_source: the bytes are decoded as they come, and a
 // partial escape sequence is taken as final after escape_timeout. While the
 // window is smaller than 80x25 the screen cannot be seen: keys are kept and
-// given out only once it is large enough again.
+// given out only once it is large enough again. Frames go out as a
+// screen_output, when the console hands them; only making the terminal and
+// putting it back draw of their own accord.
 
 #include <chrono>
 #include <string>
@@ -43,7 +45,8 @@ int check_terminal(std::string_view program);
 class terminal : public key_source, public screen_output {
 public:
     static constexpr std::chrono::milliseconds escape_timeout{30};
-    // How old a frame may grow while the program works without waiting.
+    // How old a frame may grow while the program works, or takes keys typed
+    // ahead, without waiting.
     static constexpr std::chrono::milliseconds refresh_interval{200};
 
     // Claims the signals, waits to be in the foreground, enters raw mode on
@@ -55,15 +58,12 @@ public:
     terminal(const terminal&) = delete;
     terminal& operator=(const terminal&) = delete;
 
-    // Draws what changed in the screen model since the last frame.
-    void render();
-
-    std::string poll_key() override;  // renders first; never blocks
-    void wait_for_key() override;     // renders, then sleeps in poll(2)
+    std::string poll_key() override;  // never blocks
+    void wait_for_key() override;     // sleeps in poll(2)
     void discard_keys() override;
-    void pause(std::chrono::milliseconds duration) override;  // renders, then sleeps
-    void draw_now() override;
-    void draw_if_due() override;
+    std::chrono::milliseconds pause(std::chrono::milliseconds duration) override;
+    void draw() override;
+    bool frame_due() const override;
 
 private:
     void read_waiting();
@@ -71,6 +71,7 @@ private:
     void check_events();                  // a resize, or a return from a stop
     bool keys_held() const { return too_small(size_); }
     void flush_if_timed_out();
+    void render();
     void send(std::string_view bytes);
 
     const screen& display_;
@@ -79,7 +80,7 @@ private:
     terminal_size size_;
     std::chrono::steady_clock::time_point last_byte_{};
     std::chrono::steady_clock::time_point last_frame_{};
-    unsigned refresh_calls_ = 0;
+    bool redraw_pending_ = false;  // resized or continued: the next frame draws all
 };
 
 }  // namespace korvat

@@ -240,9 +240,10 @@ struct breaking_keys : scripted_keys {
         log += 'd';
         if (discards() == 2) press("k");
     }
-    void pause(std::chrono::milliseconds duration) override {
+    std::chrono::milliseconds pause(std::chrono::milliseconds duration) override {
         log += 'p';
         paused = duration;
+        return {};
     }
     std::string log;
     std::chrono::milliseconds paused{0};

@@ -26,7 +26,7 @@ int main() {
     if (int status = korvat::check_terminal("console_demo")) return status;
     korvat::screen display;
     korvat::terminal keyboard(display);
-    korvat::console console(display, keyboard);
+    korvat::console console(display, keyboard, keyboard);
     korvat::draw_banner(display, korvat::korvat_profile, now());
     console.move_cursor(10, 12);
     console.write_text("Say something");

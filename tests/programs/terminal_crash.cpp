@@ -43,11 +43,11 @@ int main(int argc, char** argv) {
     if (argc != 2) return 2;
     korvat::screen display;
     korvat::terminal keyboard(display);
-    korvat::console console(display, keyboard);
+    korvat::console console(display, keyboard, keyboard);
     korvat::draw_banner(display, korvat::korvat_profile, {2026, 12, 22, 9, 5, 7});
     console.move_cursor(10, 12);
     console.write_text("About to fail");
-    keyboard.render();
+    console.refresh();
     if (std::strcmp(argv[1], "fault") == 0) write_to_a_closed_page();
     if (std::strcmp(argv[1], "overflow") == 0) return recurse(0);
     if (std::strcmp(argv[1], "terminate") == 0) std::terminate();

@@ -33,7 +33,7 @@ public:
         if (keys_.empty()) throw keys_exhausted{};
     }
     void discard_keys() override { keys_.clear(); }
-    void pause(std::chrono::milliseconds) override {}
+    std::chrono::milliseconds pause(std::chrono::milliseconds) override { return {}; }
 
 private:
     std::deque<std::string> keys_;

@@ -56,7 +56,7 @@ void scripted_keys::wait_for_key() {
     if (keys_.empty() || keys_.front() == mark) throw keys_exhausted{};
 }
 
-void scripted_keys::draw_now() {
+void scripted_keys::draw() {
     if (watched_ != nullptr) refreshed_.push_back(*watched_);
 }
 

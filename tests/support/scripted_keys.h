@@ -51,9 +51,9 @@ public:
     std::string poll_key() override;
     void wait_for_key() override;
     void discard_keys() override;
-    void pause(std::chrono::milliseconds) override {}
-    void draw_now() override;
-    void draw_if_due() override {}
+    std::chrono::milliseconds pause(std::chrono::milliseconds) override { return {}; }
+    void draw() override;
+    bool frame_due() const override { return false; }  // only waits and refresh() draw
 
     std::size_t waiting() const { return keys_.size(); }
 
@@ -61,7 +61,8 @@ public:
     // the user saw when pressing it.
     void watch(const screen& display) { watched_ = &display; }
     const std::vector<screen>& snapshots() const { return snapshots_; }
-    // The screen each time the program had it drawn before long work.
+    // The screen at each frame. The keys of a script wait from the start,
+    // so the program draws only before long work and where it waits in vain.
     const std::vector<screen>& refreshed() const { return refreshed_; }
     int discards() const { return discards_; }
 
