@@ -22,23 +22,23 @@ const std::string stale_work = "stale work file\r\n";
 const std::string stale_backup = "stale backup\r\n";
 
 struct call_fault {
-    fs_call kind;
+    file_call kind;
     const char* name;
     dos_error error;  // what the kernel might say at this call
 };
 
 const std::vector<call_fault> faults = {
-    {fs_call::open_for_reading, "open_for_reading", dos_error::path_file_access_error},
-    {fs_call::open_for_writing, "open_for_writing", dos_error::too_many_files},
-    {fs_call::read, "read", dos_error::path_file_access_error},
-    {fs_call::write, "write", dos_error::disk_full},
-    {fs_call::sync, "sync", dos_error::path_file_access_error},
-    {fs_call::close, "close", dos_error::disk_full},
-    {fs_call::remove, "remove", dos_error::path_file_access_error},
-    {fs_call::rename, "rename", dos_error::illegal_function_call},
-    {fs_call::sync_directory, "sync_directory", dos_error::path_file_access_error},
-    {fs_call::open_folder, "open_folder", dos_error::path_not_found},
-    {fs_call::check_file, "check_file", dos_error::file_changed},
+    {file_call::open_for_reading, "open_for_reading", dos_error::path_file_access_error},
+    {file_call::open_for_writing, "open_for_writing", dos_error::too_many_files},
+    {file_call::read, "read", dos_error::path_file_access_error},
+    {file_call::write, "write", dos_error::disk_full},
+    {file_call::sync, "sync", dos_error::path_file_access_error},
+    {file_call::close, "close", dos_error::disk_full},
+    {file_call::remove, "remove", dos_error::path_file_access_error},
+    {file_call::rename, "rename", dos_error::illegal_function_call},
+    {file_call::sync_directory, "sync_directory", dos_error::path_file_access_error},
+    {file_call::open_folder, "open_folder", dos_error::path_not_found},
+    {file_call::check_file, "check_file", dos_error::file_changed},
 };
 
 // One conversion of ORDERS as an Update program, with stale files from an
@@ -52,7 +52,7 @@ void prepare(converter_run& one, bool name_asked_twice) {
     type_one_conversion_ending_a_report(one.keys, "ORDERS", "u");
 }
 
-std::size_t clean_calls(fs_call kind) {
+std::size_t clean_calls(file_call kind) {
     converter_run one;
     auto files = fake_file_system::passing_to(one.disk);
     prepare(one, false);
@@ -65,13 +65,13 @@ std::size_t clean_calls(fs_call kind) {
 // Only the opens of the program file's folder and of the file bring the
 // name question back; the next open goes through.
 bool asks_name_again(const call_fault& fault, std::size_t n) {
-    return (fault.kind == fs_call::open_folder || fault.kind == fs_call::open_for_reading) && n == 1;
+    return (fault.kind == file_call::open_folder || fault.kind == file_call::open_for_reading) && n == 1;
 }
 
 // Only two failures leave a conversion to commit: one that brings the name
 // question back, and the close of the program file after the commit.
 bool may_commit(const call_fault& fault, std::size_t n, std::size_t calls) {
-    return asks_name_again(fault, n) || (fault.kind == fs_call::close && n == calls);
+    return asks_name_again(fault, n) || (fault.kind == file_call::close && n == calls);
 }
 
 // What the files say happened, and what the screen must say about it.
@@ -129,12 +129,12 @@ TEST(reliability_commit, every_failing_call_keeps_the_original_and_says_what_hap
 TEST(reliability_commit, the_first_failure_is_the_one_told) {
     converter_run one;
     auto files = fake_file_system::passing_to(one.disk);
-    files.fail_call(1, dos_error::disk_full, fs_call::write);
-    files.fail_call(1, dos_error::path_file_access_error, fs_call::sync);
+    files.fail_call(1, dos_error::disk_full, file_call::write);
+    files.fail_call(1, dos_error::path_file_access_error, file_call::sync);
     prepare(one, false);
     EXPECT_EQ(one.run(files), 0);
     EXPECT_TRUE(files.has_failed());
-    check_outcome(one, {fs_call::write, "write", dos_error::disk_full}, one.at_key(8), false);
+    check_outcome(one, {file_call::write, "write", dos_error::disk_full}, one.at_key(8), false);
 }
 
 // A failed conversion and what becomes of its incomplete work file: it is
@@ -151,14 +151,14 @@ TEST(reliability_commit, an_incomplete_work_file_is_never_named_as_the_converted
         {"its deletion fails",
          [](fake_file_system& files, const fs::path&) {
              // The third removal: after the two stale files'.
-             files.fail_call(3, dos_error::path_file_access_error, fs_call::remove);
+             files.fail_call(3, dos_error::path_file_access_error, file_call::remove);
          },
          "",
          {"Conversion of ORDERS.PRG failed: Disk full", "The incomplete ORDERS.$$$ could not be deleted.",
           "ORDERS.PRG is unchanged."}},
         {"another file put under its name before the failing write",
          [](fake_file_system& files, const fs::path& folder) {
-             files.before_call(1, fs_call::write, [folder] {
+             files.before_call(1, file_call::write, [folder] {
                  fs::remove(folder / "ORDERS.$$$");
                  std::ofstream(folder / "ORDERS.$$$", std::ios::binary) << stale_work;
              });
@@ -171,7 +171,7 @@ TEST(reliability_commit, an_incomplete_work_file_is_never_named_as_the_converted
         SCOPED_TRACE(c.what);
         converter_run one;
         auto files = fake_file_system::passing_to(one.disk);
-        files.fail_call(1, dos_error::disk_full, fs_call::write);
+        files.fail_call(1, dos_error::disk_full, file_call::write);
         c.arrange(files, one.dir.path());
         prepare(one, false);
         EXPECT_EQ(one.run(files), 0);
@@ -196,8 +196,8 @@ TEST(reliability_commit, clean_run_makes_every_kind_of_call) {
         SCOPED_TRACE(fault.name);
         EXPECT_GE(clean_calls(fault.kind), 1u);
     }
-    EXPECT_GE(clean_calls(fs_call::read), 3u);
-    EXPECT_GE(clean_calls(fs_call::write), 3u);
+    EXPECT_GE(clean_calls(file_call::read), 3u);
+    EXPECT_GE(clean_calls(file_call::write), 3u);
 }
 
 }  // namespace
