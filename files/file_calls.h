@@ -18,33 +18,34 @@
 
 #include "files/file_system.h"
 
+// clang-format off
 // NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names, types and parameter lists.
-#define KORVAT_FILE_CALLS(call)                                                                                        \
-    call(open_folder, dos_error, (std::string_view name, folder_handle & folder, std::string & file_name),             \
-         (name, folder, file_name)) call(close_folder, void, (folder_handle folder), (folder))                         \
-        call(folder_is_named, bool, (folder_handle folder, std::string_view directory), (folder, directory)) call(     \
-            open_for_reading, dos_error,                                                                               \
-            (folder_handle folder, std::string_view name, file_handle & handle, std::string & disk_name,               \
-             file_id & id),                                                                                            \
-            (folder, name, handle, disk_name, id)) call(open_for_writing, dos_error,                                   \
-                                                        (folder_handle folder, std::string_view name,                  \
-                                                         file_handle & handle, file_id & id),                          \
-                                                        (folder, name, handle, id))                                    \
-            call(read, dos_error, (file_handle handle, std::span<char> buffer, std::size_t & got),                     \
-                 (handle, buffer, got)) call(write, dos_error, (file_handle handle, std::span<const char> bytes),      \
-                                             (handle, bytes)) call(sync, dos_error, (file_handle handle), (handle))    \
-                call(close, dos_error, (file_handle handle), (handle)) call(                                           \
-                    remove, dos_error, (folder_handle folder, std::string_view name, std::optional<file_id> expected), \
-                    (folder, name, expected))                                                                          \
-                    call(rename, dos_error,                                                                            \
-                         (folder_handle folder, std::string_view from, std::string_view to, const file_id& expected),  \
-                         (folder, from, to, expected))                                                                 \
-                        call(check_file, dos_error,                                                                    \
-                             (folder_handle folder, std::string_view name, const file_id& expected),                   \
-                             (folder, name, expected))                                                                 \
-                            call(check_no_case_twin, dos_error, (folder_handle folder, std::string_view name),         \
-                                 (folder, name)) call(sync_directory, dos_error, (folder_handle folder), (folder))
+#define KORVAT_FILE_CALLS(call) \
+    call(open_folder, dos_error, \
+         (std::string_view name, folder_handle& folder, std::string& file_name), (name, folder, file_name)) \
+    call(close_folder, void, (folder_handle folder), (folder)) \
+    call(folder_is_named, bool, (folder_handle folder, std::string_view directory), (folder, directory)) \
+    call(open_for_reading, dos_error, \
+         (folder_handle folder, std::string_view name, file_handle& handle, std::string& disk_name, file_id& id), \
+         (folder, name, handle, disk_name, id)) \
+    call(open_for_writing, dos_error, \
+         (folder_handle folder, std::string_view name, file_handle& handle, file_id& id), \
+         (folder, name, handle, id)) \
+    call(read, dos_error, (file_handle handle, std::span<char> buffer, std::size_t& got), (handle, buffer, got)) \
+    call(write, dos_error, (file_handle handle, std::span<const char> bytes), (handle, bytes)) \
+    call(sync, dos_error, (file_handle handle), (handle)) \
+    call(close, dos_error, (file_handle handle), (handle)) \
+    call(remove, dos_error, \
+         (folder_handle folder, std::string_view name, std::optional<file_id> expected), (folder, name, expected)) \
+    call(rename, dos_error, \
+         (folder_handle folder, std::string_view from, std::string_view to, const file_id& expected), \
+         (folder, from, to, expected)) \
+    call(check_file, dos_error, \
+         (folder_handle folder, std::string_view name, const file_id& expected), (folder, name, expected)) \
+    call(check_no_case_twin, dos_error, (folder_handle folder, std::string_view name), (folder, name)) \
+    call(sync_directory, dos_error, (folder_handle folder), (folder))
 // NOLINTEND(bugprone-macro-parentheses)
+// clang-format on
 
 namespace korvat {
 

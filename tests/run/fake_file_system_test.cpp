@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tests/support/dos_error_printer.h"
+#include "tests/support/each_file_call.h"
 
 namespace korvat {
 namespace {
@@ -72,6 +74,32 @@ TEST(fake_file_system, fails_every_chosen_call) {
     not_all.fail_call(1, dos_error::disk_full, file_call::sync);  // never made
     EXPECT_EQ(run_calls(not_all)[0], dos_error::disk_full);
     EXPECT_FALSE(not_all.has_failed());
+}
+
+// Every call of the seam is counted under its own kind and passed on as
+// itself, and each that can fail can be made to fail: a call the fake let
+// through uncounted could never fail in the fault tests.
+TEST(fake_file_system, counts_passes_on_and_fails_every_call_of_the_seam) {
+    for (const file_call call : all_file_calls) {
+        SCOPED_TRACE(std::string(file_call_name(call)));
+        fake_file_system inner("z");
+        auto files = fake_file_system::passing_to(inner);
+        std::size_t acted = 0;
+        files.before_call(1, call, [&] { ++acted; });
+        (void)make_file_call(files, call);
+        EXPECT_EQ(files.calls(call), 1u);
+        EXPECT_EQ(files.calls(), 1u);
+        EXPECT_EQ(inner.calls(call), 1u);
+        EXPECT_EQ(acted, 1u);
+        if (!can_fail(call)) {
+            EXPECT_THROW(files.fail_call(1, dos_error::disk_full, call), std::invalid_argument);
+            continue;
+        }
+        fake_file_system failing("z");
+        failing.fail_call(1, dos_error::disk_full, call);
+        EXPECT_EQ(make_file_call(failing, call), dos_error::disk_full);
+        EXPECT_TRUE(failing.has_failed());
+    }
 }
 
 // The short reads and the meddling of the fault tests: a fake that did
