@@ -61,12 +61,12 @@ void program_reader_alone(benchmark::State& state) {
     const std::string& program = sample_program('U');
     write_file("READSRC.PRG", program);
     posix_file_system files;
-    folder_handle folder = -1;
+    folder_handle folder{};
     std::string part;
     check(!failed(files.open_folder("READSRC.PRG", folder, part)), state, "folder failed");
     std::string line;
     for (auto _ : state) {
-        file_handle handle = 0;
+        file_handle handle{};
         std::string disk_name;
         file_id id;
         check(!failed(files.open_for_reading(folder, part, handle, disk_name, id)), state, "open failed");
@@ -93,11 +93,11 @@ void work_writer_alone(benchmark::State& state) {
     const std::vector<std::string_view> lines = crlf_lines(sample_program('U'));
     enter_scratch_directory();
     posix_file_system files;
-    folder_handle folder = -1;
+    folder_handle folder{};
     std::string part;
     check(!failed(files.open_folder("WRITEDST.$$$", folder, part)), state, "folder failed");
     for (auto _ : state) {
-        file_handle handle = 0;
+        file_handle handle{};
         file_id id;
         state.PauseTiming();
         (void)files.remove(folder, part,

@@ -19,6 +19,11 @@
 // A file's identity is taken when it is opened. A call that is given one
 // acts only on the entry that still is that file; another file, a link or
 // nothing under the name fails with file_changed and is left alone.
+//
+// Handles are the file system's own numbers, of a kind each, so that a
+// file's cannot be given where a folder's is meant; unique_handle.h owns
+// them. Every call is pure and listed in file_calls.h, which keeps the
+// wrappers of the seam and the fake of the tests in step with this class.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,8 +36,8 @@
 
 namespace korvat {
 
-using file_handle = int;
-using folder_handle = int;
+enum class file_handle : int {};
+enum class folder_handle : int {};
 
 // Which file a directory entry is: the entry itself, a link not followed.
 struct file_id {
@@ -103,7 +108,7 @@ public:
     // none when no other entry beside the file's own has its name ignoring
     // letter case, else ambiguous_name. A file system that tells no letter
     // case apart has no such entries.
-    [[nodiscard]] virtual dos_error check_no_case_twin(folder_handle, std::string_view) { return dos_error::none; }
+    [[nodiscard]] virtual dos_error check_no_case_twin(folder_handle folder, std::string_view name) = 0;
 
     // Makes the folder's entries durable.
     [[nodiscard]] virtual dos_error sync_directory(folder_handle folder) = 0;

@@ -29,6 +29,10 @@ bool synced(int fd) {
 
 bool read_only(const struct stat& status) { return (status.st_mode & S_IWUSR) == 0; }
 
+// The handles of this file system are file descriptors.
+int fd_of(file_handle handle) { return static_cast<int>(handle); }
+int fd_of(folder_handle folder) { return static_cast<int>(folder); }
+
 // A folder that has room for no further entry says so with ENOSPC, as a
 // full disk does: the free inodes tell the two apart.
 dos_error creation_error(int folder, int number) {
@@ -82,7 +86,7 @@ dos_error posix_file_system::create_file(int folder, const folder_entry& where, 
     (void)calls_.flock_exclusive(fd);
     (void)calls_.ofd_lock(fd, true);
     id = identity_of(status);
-    handle = file.release();
+    handle = file_handle{file.release()};
     return dos_error::none;
 }
 
@@ -129,11 +133,11 @@ bool posix_file_system::held_by_a_run(int folder, const std::string& entry, std:
 dos_error posix_file_system::open_folder(std::string_view name, folder_handle& folder, std::string& file_name) {
     unique_fd opened;
     if (const dos_error failure = locate_folder(calls_, name, opened, file_name); failed(failure)) return failure;
-    folder = opened.release();
+    folder = folder_handle{opened.release()};
     return dos_error::none;
 }
 
-void posix_file_system::close_folder(folder_handle folder) { ::close(folder); }
+void posix_file_system::close_folder(folder_handle folder) { ::close(fd_of(folder)); }
 
 bool posix_file_system::folder_is_named(folder_handle folder, std::string_view directory) {
     unique_fd named;
@@ -142,12 +146,13 @@ bool posix_file_system::folder_is_named(folder_handle folder, std::string_view d
     if (failed(locate_folder(calls_, std::string(directory) + "X", named, file_part))) return false;
     struct stat now {};
     struct stat held {};
-    if (status_of(named.get(), now) != 0 || status_of(folder, held) != 0) return false;
+    if (status_of(named.get(), now) != 0 || status_of(fd_of(folder), held) != 0) return false;
     return identity_of(now) == identity_of(held);
 }
 
-dos_error posix_file_system::open_for_reading(folder_handle folder, std::string_view name, file_handle& handle,
+dos_error posix_file_system::open_for_reading(folder_handle opened, std::string_view name, file_handle& handle,
                                               std::string& disk_name, file_id& id) {
+    const int folder = fd_of(opened);
     folder_entry where;
     if (const dos_error failure = find_in_folder(calls_, folder, name, where); failed(failure)) return failure;
     if (where.entry.empty()) return dos_error::file_not_found;
@@ -157,19 +162,21 @@ dos_error posix_file_system::open_for_reading(folder_handle folder, std::string_
     if (const dos_error failure = take_program_file(folder, where.entry, file.get(), id); failed(failure))
         return failure;
     disk_name = dos_spelling(where.dos_part, where.entry);
-    handle = file.release();
+    handle = file_handle{file.release()};
     return dos_error::none;
 }
 
-dos_error posix_file_system::open_for_writing(folder_handle folder, std::string_view name, file_handle& handle,
+dos_error posix_file_system::open_for_writing(folder_handle opened, std::string_view name, file_handle& handle,
                                               file_id& id) {
+    const int folder = fd_of(opened);
     folder_entry where;
     if (const dos_error failure = find_in_folder(calls_, folder, name, where); failed(failure)) return failure;
     between_lookup_and_call();
     return create_file(folder, where, handle, id);
 }
 
-dos_error posix_file_system::check_no_case_twin(folder_handle folder, std::string_view name) {
+dos_error posix_file_system::check_no_case_twin(folder_handle opened, std::string_view name) {
+    const int folder = fd_of(opened);
     folder_entry where;
     if (const dos_error failure = find_in_folder(calls_, folder, name, where); failed(failure)) return failure;
     if (where.entry.empty()) return dos_error::none;
@@ -181,7 +188,7 @@ dos_error posix_file_system::check_no_case_twin(folder_handle folder, std::strin
 
 dos_error posix_file_system::read(file_handle handle, std::span<char> buffer, std::size_t& got) {
     for (;;) {
-        const ssize_t count = ::read(handle, buffer.data(), buffer.size());
+        const ssize_t count = ::read(fd_of(handle), buffer.data(), buffer.size());
         if (count >= 0) {
             got = static_cast<std::size_t>(count);
             return dos_error::none;
@@ -192,7 +199,7 @@ dos_error posix_file_system::read(file_handle handle, std::span<char> buffer, st
 
 dos_error posix_file_system::write(file_handle handle, std::span<const char> bytes) {
     while (!bytes.empty()) {
-        const ssize_t count = ::write(handle, bytes.data(), bytes.size());
+        const ssize_t count = ::write(fd_of(handle), bytes.data(), bytes.size());
         if (count < 0) {
             if (errno == EINTR) continue;
             return dos_error_of_errno(errno);
@@ -203,22 +210,23 @@ dos_error posix_file_system::write(file_handle handle, std::span<const char> byt
     // The disk starts on what is written while the conversion goes on, so
     // the fsync before the commit waits for the last part only. A file
     // system that cannot do this still gets everything from the fsync.
-    ::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::sync_file_range(fd_of(handle), 0, 0, SYNC_FILE_RANGE_WRITE);
     return dos_error::none;
 }
 
 dos_error posix_file_system::sync(file_handle handle) {
-    if (synced(handle) || errno == EINVAL) return dos_error::none;  // EINVAL: nothing to flush on such a file
+    if (synced(fd_of(handle)) || errno == EINVAL) return dos_error::none;  // EINVAL: nothing to flush on such a file
     return dos_error_of_errno(errno);
 }
 
 dos_error posix_file_system::close(file_handle handle) {
     // After EINTR the descriptor is gone all the same on Linux.
-    if (::close(handle) == 0 || errno == EINTR) return dos_error::none;
+    if (::close(fd_of(handle)) == 0 || errno == EINTR) return dos_error::none;
     return dos_error_of_errno(errno);
 }
 
-dos_error posix_file_system::remove(folder_handle folder, std::string_view name, std::optional<file_id> expected) {
+dos_error posix_file_system::remove(folder_handle opened, std::string_view name, std::optional<file_id> expected) {
+    const int folder = fd_of(opened);
     folder_entry where;
     if (const dos_error failure = find_in_folder(calls_, folder, name, where); failed(failure)) return failure;
     if (where.entry.empty()) return expected ? dos_error::file_changed : dos_error::file_not_found;
@@ -242,8 +250,9 @@ dos_error posix_file_system::remove(folder_handle folder, std::string_view name,
     return dos_error::none;
 }
 
-dos_error posix_file_system::rename(folder_handle folder, std::string_view from, std::string_view to,
+dos_error posix_file_system::rename(folder_handle opened, std::string_view from, std::string_view to,
                                     const file_id& expected) {
+    const int folder = fd_of(opened);
     folder_entry old_name, new_name;
     if (const dos_error failure = find_in_folder(calls_, folder, from, old_name); failed(failure)) return failure;
     if (old_name.entry.empty()) return dos_error::file_not_found;
@@ -268,7 +277,8 @@ dos_error posix_file_system::check_entry(int folder, const std::string& entry, c
     return identity_of(status) == expected ? dos_error::none : dos_error::file_changed;
 }
 
-dos_error posix_file_system::check_file(folder_handle folder, std::string_view name, const file_id& expected) {
+dos_error posix_file_system::check_file(folder_handle opened, std::string_view name, const file_id& expected) {
+    const int folder = fd_of(opened);
     folder_entry where;
     if (const dos_error failure = find_in_folder(calls_, folder, name, where); failed(failure)) return failure;
     if (where.entry.empty()) return dos_error::file_changed;
@@ -276,7 +286,7 @@ dos_error posix_file_system::check_file(folder_handle folder, std::string_view n
 }
 
 dos_error posix_file_system::sync_directory(folder_handle folder) {
-    if (synced(folder) || errno == EINVAL) return dos_error::none;
+    if (synced(fd_of(folder)) || errno == EINVAL) return dos_error::none;
     return dos_error_of_errno(errno);
 }
 

@@ -55,9 +55,9 @@ std::vector<std::string> read_all(std::string_view bytes, std::size_t buffer_siz
                                   bool by_runs = false) {
     fake_file_system file{std::string(bytes)};
     file.limit_reads([read_limit] { return read_limit; });
-    korvat::file_handle handle = 0;
+    korvat::file_handle handle{};
     std::string disk_name;
-    korvat::folder_handle folder = -1;
+    korvat::folder_handle folder{};
     std::string part;
     korvat::file_id id;
     if (korvat::failed(file.open_folder("FUZZ.PRG", folder, part)) ||

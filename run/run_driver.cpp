@@ -141,8 +141,6 @@ void run_driver::convert_within_memory() {
 }
 
 void run_driver::convert_lines() {
-    state_.work_file.clear();
-    files_.make_work_file_name();
     files_.delete_stale_work_files();
     files_.open_work_file();
     menu_channel menu(files_, console_);

@@ -14,8 +14,7 @@ namespace korvat {
 struct run_state {
     std::string program_name;  // as typed (cut to the stem length where the profile says so)
     std::string name_stem;
-    std::string program_file;  // program_name + ".PRG", in capitals
-    std::string work_file;
+    std::string program_file;                          // program_name + ".PRG", in capitals
     std::optional<korvat::program_type> program_type;  // once answered
     std::string current_line;
     rename_tables tables;

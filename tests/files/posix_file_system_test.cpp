@@ -47,7 +47,7 @@ protected:
     // opened first, the call made inside it.
     template <typename Call>
     dos_error in_folder_of(std::string_view name, Call call) {
-        folder_handle folder = -1;
+        folder_handle folder{};
         std::string part;
         if (const dos_error error = files.open_folder(name, folder, part); failed(error)) return error;
         const dos_error error = call(folder, part);
@@ -100,7 +100,7 @@ protected:
 
     // The text of the file that name opens, or "error N".
     std::string open_and_read(std::string_view name, std::string* disk_name = nullptr) {
-        file_handle handle = -1;
+        file_handle handle{};
         std::string spelt;
         if (const dos_error error = open_for_reading(name, handle, spelt); failed(error))
             return "error " + std::to_string(static_cast<int>(error));
@@ -114,7 +114,7 @@ protected:
     }
 
     void write_new(std::string_view name, std::string_view bytes) {
-        file_handle handle = -1;
+        file_handle handle{};
         ASSERT_EQ(open_for_writing(name, handle), ok);
         ASSERT_EQ(files.write(handle, bytes), ok);
         ASSERT_EQ(files.sync(handle), ok);
@@ -206,7 +206,7 @@ TEST_F(posix_files, a_file_written_in_many_parts_is_whole_after_sync) {
     std::string text;
     for (std::size_t line = 0; text.size() < (std::size_t{8} << 20); ++line)
         text += "line " + std::to_string(line) + "\r\n";
-    file_handle handle = -1;
+    file_handle handle{};
     ASSERT_EQ(open_for_writing("BIG.$$$", handle), ok);
     constexpr std::size_t part = std::size_t{1} << 20;
     for (std::size_t at = 0; at < text.size(); at += part)
@@ -242,7 +242,7 @@ TEST_F(posix_files, writing_creates_a_new_file_or_fails) {
         elsewhere.write_file("VICTIM", "another folder's text");
         c.make(folder.path(), elsewhere / "VICTIM");
         const std::string before = folder.listing();
-        file_handle handle = -1;
+        file_handle handle{};
         EXPECT_EQ(open_for_writing("ORDERS.$$$", handle), dos_error::file_already_exists);
         EXPECT_EQ(folder.listing(), before);
         EXPECT_EQ(elsewhere.listing(), "VICTIM\n");
@@ -253,7 +253,7 @@ TEST_F(posix_files, writing_creates_a_new_file_or_fails) {
 TEST_F(posix_files, a_read_only_file_is_neither_deleted_nor_written) {
     dir.write_file("orders.bak", "kept");
     make_read_only("orders.bak");
-    file_handle handle = -1;
+    file_handle handle{};
     EXPECT_EQ(remove("ORDERS.BAK"), dos_error::path_file_access_error);
     EXPECT_EQ(open_for_writing("ORDERS.BAK", handle), dos_error::file_already_exists);
     EXPECT_EQ(dir.listing(), "orders.bak\n");
@@ -301,7 +301,7 @@ TEST_F(posix_files, rename_gives_the_new_name_the_spelling_given) {
 TEST_F(posix_files, only_regular_files_are_opened) {
     make({"sub/x"});
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
-    file_handle handle = -1;
+    file_handle handle{};
     std::string disk_name;
     EXPECT_EQ(open_for_reading("SUB", handle, disk_name), dos_error::path_file_access_error);
     EXPECT_EQ(open_for_writing("SUB", handle), dos_error::file_already_exists);
@@ -313,7 +313,7 @@ TEST_F(posix_files, only_regular_files_are_opened) {
 
 TEST_F(posix_files, a_file_open_for_reading_is_held_until_it_is_closed) {
     make({"orders.prg"});
-    file_handle first = -1, second = -1;
+    file_handle first{}, second{};
     std::string disk_name;
     ASSERT_EQ(open_for_reading("ORDERS.PRG", first, disk_name), ok);
     EXPECT_EQ(open_for_reading("Orders.Prg", second, disk_name), dos_error::permission_denied);
@@ -335,7 +335,7 @@ TEST_F(posix_files, a_name_two_entries_share_ignoring_case_is_told) {
 
 TEST_F(posix_files, handles_not_open_for_the_call_fail) {
     make({"x.prg"});
-    file_handle handle = -1;
+    file_handle handle{};
     std::string disk_name;
     ASSERT_EQ(open_for_reading("X.PRG", handle, disk_name), ok);
     EXPECT_EQ(files.write(handle, std::string_view("text")), dos_error::bad_file_number);
@@ -351,7 +351,7 @@ TEST_F(posix_files, handles_not_open_for_the_call_fail) {
 // another folder under its name, changes nothing of what the calls reach.
 TEST_F(posix_files, calls_reach_the_folder_that_was_opened) {
     make({"app/ORDERS.PRG", "other/ORDERS.PRG"});
-    folder_handle folder = -1;
+    folder_handle folder{};
     std::string part;
     ASSERT_EQ(files.open_folder("APP\\ORDERS.PRG", folder, part), ok);
     EXPECT_EQ(part, "ORDERS.PRG");
@@ -359,7 +359,7 @@ TEST_F(posix_files, calls_reach_the_folder_that_was_opened) {
     fs::rename(dir / "app", dir / "moved");
     fs::rename(dir / "other", dir / "app");
     EXPECT_FALSE(files.folder_is_named(folder, "APP\\"));
-    file_handle handle = -1;
+    file_handle handle{};
     file_id id;
     ASSERT_EQ(files.open_for_writing(folder, "ORDERS.$$$", handle, id), ok);
     ASSERT_EQ(files.close(handle), ok);
@@ -395,10 +395,10 @@ TEST_F(posix_files, a_file_replaced_under_its_name_is_left_alone) {
         SCOPED_TRACE(c.what);
         temp_dir case_dir;
         working_directory here(case_dir.path());
-        folder_handle folder = -1;
+        folder_handle folder{};
         std::string part;
         ASSERT_EQ(files.open_folder("WORK.$$$", folder, part), ok);
-        file_handle handle = -1;
+        file_handle handle{};
         file_id id;
         ASSERT_EQ(files.open_for_writing(folder, part, handle, id), ok);
         EXPECT_EQ(files.check_file(folder, part, id), ok);
@@ -447,7 +447,7 @@ TEST_F(posix_files, a_name_changed_between_lookup_and_call_is_never_acted_on) {
     const std::vector<race> cases = {
         {"the work file's name made before its creation",
          [](file_system& disk, folder_handle folder, const file_id&) {
-             file_handle handle = -1;
+             file_handle handle{};
              file_id id;
              const dos_error error = disk.open_for_writing(folder, "ORDERS.$$$", handle, id);
              if (!failed(error)) (void)disk.close(handle);
@@ -488,7 +488,7 @@ TEST_F(posix_files, a_name_changed_between_lookup_and_call_is_never_acted_on) {
         // would hold the old file, now its backup, and not the named one.
         {"the file opened for reading committed over before its lock",
          [](file_system& disk, folder_handle folder, const file_id&) {
-             file_handle handle = -1;
+             file_handle handle{};
              std::string disk_name;
              file_id id;
              const dos_error error = disk.open_for_reading(folder, "ORDERS.PRG", handle, disk_name, id);
@@ -509,7 +509,7 @@ TEST_F(posix_files, a_name_changed_between_lookup_and_call_is_never_acted_on) {
         case_dir.write_file("ORDERS.PRG", "original");
         if (c.stale) case_dir.write_file("ORDERS.$$$", "stale");
         racing_file_system racing;
-        folder_handle folder = -1;
+        folder_handle folder{};
         std::string part;
         ASSERT_EQ(racing.open_folder("ORDERS.PRG", folder, part), ok);
         racing.meddle = [&] { c.meddle(case_dir.path()); };
@@ -533,12 +533,12 @@ TEST_F(posix_files, no_room_for_an_entry_and_a_forbidden_rename_have_their_numbe
         std::string told;
         {
             posix_file_system disk;
-            folder_handle folder = -1;
+            folder_handle folder{};
             std::string part;
             working_directory here(small.path());
             if (failed(disk.open_folder("A.$$$", folder, part))) return std::string("no folder\n");
             file_id id;
-            file_handle handle = -1;
+            file_handle handle{};
             dos_error error = dos_error::none;
             for (int n = 0; n < 4 && !failed(error); ++n)
                 error = disk.open_for_writing(folder, "F" + std::to_string(n) + ".$$$", handle, id);

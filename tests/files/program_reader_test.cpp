@@ -19,7 +19,7 @@ constexpr std::size_t default_buffer = std::size_t{1} << 20;
 // Reads every line the way the copy loop does, checking on the way that
 // ended() consumes nothing and that reading past the end changes nothing.
 lines read_all(file_system& files, std::size_t buffer_size) {
-    program_reader reader(files, 0, buffer_size);
+    program_reader reader(files, file_handle{}, buffer_size);
     lines got;
     std::string line;
     for (int guard = 0; guard < 100000; ++guard) {
@@ -98,7 +98,7 @@ TEST(program_reader, stays_ended_at_1ah_without_reading_on) {
     fake_file_system files(
         "A\r\n\x1a"
         "B\r\n");
-    program_reader reader(files, 0, 2);
+    program_reader reader(files, file_handle{}, 2);
     std::string line;
     ASSERT_EQ(reader.read_line(line), dos_error::none);
     EXPECT_TRUE(reader.ended());
@@ -111,8 +111,8 @@ TEST(program_reader, stays_ended_at_1ah_without_reading_on) {
 TEST(program_reader, a_failed_read_ends_the_text_and_is_kept) {
     // The first read gives "AB\r", the second fails.
     fake_file_system files("AB\rCD\r\n");
-    files.fail_call(2, dos_error::path_file_access_error, tests::fs_call::read);
-    program_reader reader(files, 0, 3);
+    files.fail_call(2, dos_error::path_file_access_error, file_call::read);
+    program_reader reader(files, file_handle{}, 3);
     std::string line = "old";
     EXPECT_EQ(reader.read_line(line), dos_error::path_file_access_error);  // the LF after the CR was looked for
     EXPECT_EQ(line, "AB");
@@ -120,15 +120,15 @@ TEST(program_reader, a_failed_read_ends_the_text_and_is_kept) {
     EXPECT_EQ(reader.read_error(), dos_error::path_file_access_error);
     EXPECT_EQ(reader.read_line(line), dos_error::input_past_end);
     EXPECT_EQ(line, "AB");
-    EXPECT_EQ(files.calls(tests::fs_call::read), 2u);  // no read after the failure
+    EXPECT_EQ(files.calls(file_call::read), 2u);  // no read after the failure
 }
 
 TEST(program_reader, a_failed_first_read_is_seen_by_ended_and_read_line) {
     for (bool ask_ended_first : {false, true}) {
         SCOPED_TRACE(ask_ended_first ? "ended() first" : "read_line() first");
         fake_file_system files("A\r\n");
-        files.fail_call(1, dos_error::disk_full, tests::fs_call::read);
-        program_reader reader(files, 0);
+        files.fail_call(1, dos_error::disk_full, file_call::read);
+        program_reader reader(files, file_handle{});
         std::string line = "old";
         if (ask_ended_first) {
             EXPECT_TRUE(reader.ended());

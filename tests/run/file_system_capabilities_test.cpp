@@ -77,7 +77,7 @@ const std::vector<capability_case> cases = {
      "ORDERS.PRG",
      "ORDERS",
      [](fake_file_system& files, capability_calls&, held_open&) {
-         files.fail_call(1, dos_error::disk_full, fs_call::write);
+         files.fail_call(1, dos_error::disk_full, file_call::write);
      }},
     {"an SMB share where another program holds the program file open",
      smb,
@@ -89,7 +89,7 @@ const std::vector<capability_case> cases = {
      "ORDERS.PRG",
      "ORDERS",
      [](fake_file_system& files, capability_calls&, held_open& held) {
-         files.before_call(1, fs_call::rename, [&held] { held.file = unique_fd(::open("ORDERS.PRG", O_RDONLY)); });
+         files.before_call(1, file_call::rename, [&held] { held.file = unique_fd(::open("ORDERS.PRG", O_RDONLY)); });
      }},
     {"an I/O error from the lookup of the name in an identity check",
      {},
@@ -98,7 +98,7 @@ const std::vector<capability_case> cases = {
      "ORDERS.PRG",
      "ORDERS",
      [](fake_file_system& files, capability_calls& calls, held_open&) {
-         files.before_call(1, fs_call::check_file, [&calls] { calls.lookups_to_failure = 1; });
+         files.before_call(1, file_call::check_file, [&calls] { calls.lookups_to_failure = 1; });
      }},
     {"an I/O error from the lookup of the entry's identity",
      {},
@@ -107,7 +107,7 @@ const std::vector<capability_case> cases = {
      "ORDERS.PRG",
      "ORDERS",
      [](fake_file_system& files, capability_calls& calls, held_open&) {
-         files.before_call(1, fs_call::check_file, [&calls] { calls.lookups_to_failure = 2; });
+         files.before_call(1, file_call::check_file, [&calls] { calls.lookups_to_failure = 2; });
      }},
 };
 
@@ -172,7 +172,7 @@ TEST(file_system_capabilities, two_runs_through_two_mounts_meet_only_where_no_lo
         auto files = fake_file_system::passing_to(first.disk);
         bool asked_again = false;
         std::string second_row_12;
-        files.before_call(1, fs_call::check_file, [&] {
+        files.before_call(1, file_call::check_file, [&] {
             converter_run second;
             capability_calls calls(c.second);
             posix_file_system other_mount(calls);

@@ -57,7 +57,7 @@ void replace_work_file_by_link(const fs::path& root) {
 
 struct swap_case {
     const char* what;
-    fs_call at;  // the action comes just before the first call of this kind, or the n-th
+    file_call at;  // the action comes just before the first call of this kind, or the n-th
     void (*act)(const fs::path& root);
     folder_state after;
     // The report from row 12, column 22; none when the conversion went through.
@@ -81,7 +81,7 @@ const folder_state others = {{"other", "<dir>"},
 
 const std::vector<swap_case> cases = {
     {"the folder renamed and another put in its place at the type question",
-     fs_call::remove,
+     file_call::remove,
      swap_folders,
      with(other_untouched_in_app, {{"appA", "<dir>"},
                                    {"appA/ORDERS.PRG", converted},
@@ -89,7 +89,7 @@ const std::vector<swap_case> cases = {
                                    {"foreign.txt", foreign_text}}),
      {}},
     {"the folder renamed and another put in its place just before the commit",
-     fs_call::check_file,
+     file_call::check_file,
      swap_folders,
      with(other_untouched_in_app, {{"appA", "<dir>"},
                                    {"appA/ORDERS.PRG", converted},
@@ -97,7 +97,7 @@ const std::vector<swap_case> cases = {
                                    {"foreign.txt", foreign_text}}),
      {}},
     {"a symbolic link to the folder re-pointed at the type question",
-     fs_call::remove,
+     file_call::remove,
      [](const fs::path& root) {
          fs::remove(root / "link");
          fs::create_directory_symlink("other", root / "link");
@@ -107,7 +107,7 @@ const std::vector<swap_case> cases = {
      {},
      "link/ORDERS"},
     {"the program file replaced, as an editor saves, before the commit",
-     fs_call::check_file,
+     file_call::check_file,
      [](const fs::path& root) {
          write(root / "app" / "ORDERS.new", edited);
          fs::rename(root / "app" / "ORDERS.new", root / "app" / "ORDERS.PRG");
@@ -116,13 +116,13 @@ const std::vector<swap_case> cases = {
      {"Conversion of APP/ORDERS.PRG failed: File changed", "Another program replaced or removed APP/ORDERS.PRG.",
       "The converted text is in APP/ORDERS.$$$."}},
     {"the work file replaced by a link to a file elsewhere before the commit",
-     fs_call::check_file,
+     file_call::check_file,
      replace_work_file_by_link,
      with(others, {{"app", "<dir>"}, {"app/ORDERS.PRG", original}, {"app/ORDERS.$$$", "-> foreign.txt"}}),
      {"Conversion of APP/ORDERS.PRG failed: File changed", "Another program replaced or removed APP/ORDERS.$$$.",
       "APP/ORDERS.PRG is unchanged."}},
     {"the work file replaced by another file before the commit",
-     fs_call::check_file,
+     file_call::check_file,
      [](const fs::path& root) {
          fs::remove(root / "app" / "ORDERS.$$$");
          write(root / "app" / "ORDERS.$$$", foreign_text);
@@ -131,7 +131,7 @@ const std::vector<swap_case> cases = {
      {"Conversion of APP/ORDERS.PRG failed: File changed", "Another program replaced or removed APP/ORDERS.$$$.",
       "APP/ORDERS.PRG is unchanged."}},
     {"the work file replaced by a folder before the commit",
-     fs_call::check_file,
+     file_call::check_file,
      [](const fs::path& root) {
          fs::remove(root / "app" / "ORDERS.$$$");
          fs::create_directory(root / "app" / "ORDERS.$$$");
@@ -140,13 +140,13 @@ const std::vector<swap_case> cases = {
      {"Conversion of APP/ORDERS.PRG failed: File changed", "Another program replaced or removed APP/ORDERS.$$$.",
       "APP/ORDERS.PRG is unchanged."}},
     {"the work file deleted before the commit",
-     fs_call::check_file,
+     file_call::check_file,
      [](const fs::path& root) { fs::remove(root / "app" / "ORDERS.$$$"); },
      with(others, {{"app", "<dir>"}, {"app/ORDERS.PRG", original}}),
      {"Conversion of APP/ORDERS.PRG failed: File changed", "Another program replaced or removed APP/ORDERS.$$$.",
       "APP/ORDERS.PRG is unchanged."}},
     {"the work file replaced by a link between the renames",
-     fs_call::rename,
+     file_call::rename,
      replace_work_file_by_link,
      with(others, {{"app", "<dir>"}, {"app/ORDERS.BAK", original}, {"app/ORDERS.$$$", "-> foreign.txt"}}),
      {"Conversion of APP/ORDERS.PRG failed: File changed", "Another program replaced or removed APP/ORDERS.$$$.",
@@ -154,7 +154,7 @@ const std::vector<swap_case> cases = {
      "app/ORDERS",
      2},
     {"the converted program replaced right after the renames",
-     fs_call::sync_directory,
+     file_call::sync_directory,
      [](const fs::path& root) {
          fs::remove(root / "app" / "ORDERS.PRG");
          write(root / "app" / "ORDERS.PRG", foreign_text);
@@ -163,7 +163,7 @@ const std::vector<swap_case> cases = {
      {"Conversion of APP/ORDERS.PRG failed: File changed", "Another program replaced or removed APP/ORDERS.PRG.",
       "The original text is in APP/ORDERS.BAK."}},
     {"the backup replaced right after the renames",
-     fs_call::sync_directory,
+     file_call::sync_directory,
      [](const fs::path& root) {
          fs::remove(root / "app" / "ORDERS.BAK");
          write(root / "app" / "ORDERS.BAK", foreign_text);
@@ -172,7 +172,7 @@ const std::vector<swap_case> cases = {
      {"Conversion of APP/ORDERS.PRG failed: File changed", "Another program replaced or removed APP/ORDERS.BAK.",
       "The converted text is in APP/ORDERS.PRG."}},
     {"a file put under the program's name between the renames",
-     fs_call::rename,
+     file_call::rename,
      [](const fs::path& root) { write(root / "app" / "ORDERS.PRG", foreign_text); },
      with(others, {{"app", "<dir>"},
                    {"app/ORDERS.PRG", foreign_text},
@@ -183,7 +183,7 @@ const std::vector<swap_case> cases = {
      "app/ORDERS",
      2},
     {"the folder swapped and its work file deleted before the commit",
-     fs_call::check_file,
+     file_call::check_file,
      [](const fs::path& root) {
          swap_folders(root);
          fs::remove(root / "appA" / "ORDERS.$$$");

@@ -78,8 +78,8 @@ private:
 fake_file_system converted(const std::string& program, char type, std::string_view stem, buffer_sizes sizes,
                            bool by_runs) {
     fake_file_system files(program);
-    program_reader reader(files, 0, sizes.reader);
-    work_writer writer(files, 0, sizes.writer);
+    program_reader reader(files, file_handle{}, sizes.reader);
+    work_writer writer(files, file_handle{}, sizes.writer);
     plain_menu_io menu(reader, writer);
     reader_and_writer loop_files(reader, writer, by_runs);
     const rename_tables tables = build_rename_tables(stem, korvat_profile);
@@ -200,13 +200,13 @@ TEST(plain_line_runs, end_where_the_first_odd_line_begins) {
                 if (program == plain || (at == 0 && odd == '\x1a')) continue;  // unchanged, or no text at all
                 SCOPED_TRACE(testing::Message() << "width " << width << " byte " << int{odd} << " at " << at);
                 fake_file_system files(program);
-                program_reader reader(files, 0, 1024);
+                program_reader reader(files, file_handle{}, 1024);
                 ASSERT_FALSE(reader.ended());
                 ASSERT_EQ(reader.plain_lines(), std::string_view(plain).substr(0, at / line.size() * line.size()));
             }
         }
         fake_file_system files(plain);
-        program_reader reader(files, 0, 1024);
+        program_reader reader(files, file_handle{}, 1024);
         ASSERT_FALSE(reader.ended());
         EXPECT_EQ(reader.plain_lines(), plain);
     }
@@ -223,7 +223,7 @@ TEST(plain_line_runs, hold_only_lines_whose_line_end_is_read) {
     for (const example& e : examples) {
         SCOPED_TRACE(e.program);
         fake_file_system files(e.program);
-        program_reader reader(files, 0, 1024);
+        program_reader reader(files, file_handle{}, 1024);
         ASSERT_FALSE(reader.ended());
         EXPECT_EQ(reader.plain_lines(), std::string_view(e.program).substr(0, e.run));
     }
@@ -231,7 +231,7 @@ TEST(plain_line_runs, hold_only_lines_whose_line_end_is_read) {
 
 TEST(plain_line_runs, go_on_to_the_same_end_after_part_of_them_is_taken) {
     fake_file_system files("ab\r\ncd\r\nef\rgh\r\n");
-    program_reader reader(files, 0, 1024);
+    program_reader reader(files, file_handle{}, 1024);
     ASSERT_FALSE(reader.ended());
     ASSERT_EQ(reader.plain_lines(), "ab\r\ncd\r\n");
     reader.skip_plain_lines(4);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "files/dos_error.h"
@@ -22,24 +23,39 @@ const std::string stale_work = "stale work file\r\n";
 const std::string stale_backup = "stale backup\r\n";
 
 struct call_fault {
-    fs_call kind;
-    const char* name;
+    file_call kind;
     dos_error error;  // what the kernel might say at this call
 };
 
-const std::vector<call_fault> faults = {
-    {fs_call::open_for_reading, "open_for_reading", dos_error::path_file_access_error},
-    {fs_call::open_for_writing, "open_for_writing", dos_error::too_many_files},
-    {fs_call::read, "read", dos_error::path_file_access_error},
-    {fs_call::write, "write", dos_error::disk_full},
-    {fs_call::sync, "sync", dos_error::path_file_access_error},
-    {fs_call::close, "close", dos_error::disk_full},
-    {fs_call::remove, "remove", dos_error::path_file_access_error},
-    {fs_call::rename, "rename", dos_error::illegal_function_call},
-    {fs_call::sync_directory, "sync_directory", dos_error::path_file_access_error},
-    {fs_call::open_folder, "open_folder", dos_error::path_not_found},
-    {fs_call::check_file, "check_file", dos_error::file_changed},
-};
+// What the kernel might say at each call of the seam; none for a call that
+// cannot fail. The switch names every call, so a call added to the seam
+// does not build until it has its fault here.
+std::optional<dos_error> kernel_error(file_call call) {
+    switch (call) {
+        case file_call::open_folder: return dos_error::path_not_found;
+        case file_call::close_folder:
+        case file_call::folder_is_named: return std::nullopt;
+        case file_call::open_for_reading:
+        case file_call::read:
+        case file_call::sync:
+        case file_call::remove:
+        case file_call::check_no_case_twin:
+        case file_call::sync_directory: return dos_error::path_file_access_error;
+        case file_call::open_for_writing: return dos_error::too_many_files;
+        case file_call::write:
+        case file_call::close: return dos_error::disk_full;
+        case file_call::rename: return dos_error::illegal_function_call;
+        case file_call::check_file: return dos_error::file_changed;
+    }
+    return std::nullopt;
+}
+
+const std::vector<call_fault> faults = [] {
+    std::vector<call_fault> each;
+    for (const file_call call : all_file_calls)
+        if (const std::optional<dos_error> error = kernel_error(call)) each.push_back({call, *error});
+    return each;
+}();
 
 // One conversion of ORDERS as an Update program, with stale files from an
 // earlier run. The Enter after the type key ends a failure report; without
@@ -52,7 +68,7 @@ void prepare(converter_run& one, bool name_asked_twice) {
     type_one_conversion_ending_a_report(one.keys, "ORDERS", "u");
 }
 
-std::size_t clean_calls(fs_call kind) {
+std::size_t clean_calls(file_call kind) {
     converter_run one;
     auto files = fake_file_system::passing_to(one.disk);
     prepare(one, false);
@@ -62,16 +78,19 @@ std::size_t clean_calls(fs_call kind) {
     return files.calls(kind);
 }
 
-// Only the opens of the program file's folder and of the file bring the
-// name question back; the next open goes through.
+// Only the steps of the program file's open (its folder, the test for a
+// twin in another letter case, the file) bring the name question back; the
+// next open goes through.
 bool asks_name_again(const call_fault& fault, std::size_t n) {
-    return (fault.kind == fs_call::open_folder || fault.kind == fs_call::open_for_reading) && n == 1;
+    return (fault.kind == file_call::open_folder || fault.kind == file_call::check_no_case_twin ||
+            fault.kind == file_call::open_for_reading) &&
+           n == 1;
 }
 
 // Only two failures leave a conversion to commit: one that brings the name
 // question back, and the close of the program file after the commit.
 bool may_commit(const call_fault& fault, std::size_t n, std::size_t calls) {
-    return asks_name_again(fault, n) || (fault.kind == fs_call::close && n == calls);
+    return asks_name_again(fault, n) || (fault.kind == file_call::close && n == calls);
 }
 
 // What the files say happened, and what the screen must say about it.
@@ -109,7 +128,8 @@ TEST(reliability_commit, every_failing_call_keeps_the_original_and_says_what_hap
     for (const call_fault& fault : faults) {
         const std::size_t calls = clean_calls(fault.kind);
         for (std::size_t n = 1; n <= calls; ++n) {
-            SCOPED_TRACE(std::string(fault.name) + " call " + std::to_string(n) + " of " + std::to_string(calls));
+            SCOPED_TRACE(std::string(file_call_name(fault.kind)) + " call " + std::to_string(n) + " of " +
+                         std::to_string(calls));
             converter_run one;
             auto files = fake_file_system::passing_to(one.disk);
             files.fail_call(n, fault.error, fault.kind);
@@ -129,12 +149,12 @@ TEST(reliability_commit, every_failing_call_keeps_the_original_and_says_what_hap
 TEST(reliability_commit, the_first_failure_is_the_one_told) {
     converter_run one;
     auto files = fake_file_system::passing_to(one.disk);
-    files.fail_call(1, dos_error::disk_full, fs_call::write);
-    files.fail_call(1, dos_error::path_file_access_error, fs_call::sync);
+    files.fail_call(1, dos_error::disk_full, file_call::write);
+    files.fail_call(1, dos_error::path_file_access_error, file_call::sync);
     prepare(one, false);
     EXPECT_EQ(one.run(files), 0);
     EXPECT_TRUE(files.has_failed());
-    check_outcome(one, {fs_call::write, "write", dos_error::disk_full}, one.at_key(8), false);
+    check_outcome(one, {file_call::write, dos_error::disk_full}, one.at_key(8), false);
 }
 
 // A failed conversion and what becomes of its incomplete work file: it is
@@ -151,14 +171,14 @@ TEST(reliability_commit, an_incomplete_work_file_is_never_named_as_the_converted
         {"its deletion fails",
          [](fake_file_system& files, const fs::path&) {
              // The third removal: after the two stale files'.
-             files.fail_call(3, dos_error::path_file_access_error, fs_call::remove);
+             files.fail_call(3, dos_error::path_file_access_error, file_call::remove);
          },
          "",
          {"Conversion of ORDERS.PRG failed: Disk full", "The incomplete ORDERS.$$$ could not be deleted.",
           "ORDERS.PRG is unchanged."}},
         {"another file put under its name before the failing write",
          [](fake_file_system& files, const fs::path& folder) {
-             files.before_call(1, fs_call::write, [folder] {
+             files.before_call(1, file_call::write, [folder] {
                  fs::remove(folder / "ORDERS.$$$");
                  std::ofstream(folder / "ORDERS.$$$", std::ios::binary) << stale_work;
              });
@@ -171,7 +191,7 @@ TEST(reliability_commit, an_incomplete_work_file_is_never_named_as_the_converted
         SCOPED_TRACE(c.what);
         converter_run one;
         auto files = fake_file_system::passing_to(one.disk);
-        files.fail_call(1, dos_error::disk_full, fs_call::write);
+        files.fail_call(1, dos_error::disk_full, file_call::write);
         c.arrange(files, one.dir.path());
         prepare(one, false);
         EXPECT_EQ(one.run(files), 0);
@@ -191,13 +211,15 @@ TEST(reliability_commit, an_incomplete_work_file_is_never_named_as_the_converted
 }
 
 TEST(reliability_commit, clean_run_makes_every_kind_of_call) {
-    // Guards the loop above: a seam that is never called would test nothing.
+    // Guards the loop above: a call that can fail and is never made would
+    // test nothing.
     for (const call_fault& fault : faults) {
-        SCOPED_TRACE(fault.name);
+        SCOPED_TRACE(std::string(file_call_name(fault.kind)));
         EXPECT_GE(clean_calls(fault.kind), 1u);
     }
-    EXPECT_GE(clean_calls(fs_call::read), 3u);
-    EXPECT_GE(clean_calls(fs_call::write), 3u);
+    EXPECT_EQ(clean_calls(file_call::close_folder), 1u);
+    EXPECT_GE(clean_calls(file_call::read), 3u);
+    EXPECT_GE(clean_calls(file_call::write), 3u);
 }
 
 }  // namespace

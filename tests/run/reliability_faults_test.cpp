@@ -164,7 +164,7 @@ TEST(reliability_faults, file_appearing_under_a_new_name_is_never_replaced) {
         converter_run one;
         one.dir.write_file("ORDERS.PRG", small.original);
         auto files = fake_file_system::passing_to(one.disk);
-        files.before_call(c.before_rename, fs_call::rename, [&, intruder = one.dir / c.intruder] {
+        files.before_call(c.before_rename, file_call::rename, [&, intruder = one.dir / c.intruder] {
             std::ofstream(intruder, std::ios::binary) << intruder_text;
         });
         convert_orders_once(one);

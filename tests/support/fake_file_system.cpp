@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace korvat::tests {
 
@@ -10,129 +11,137 @@ namespace {
 // What the file in memory does not do.
 constexpr dos_error refused = dos_error::illegal_function_call;
 
-// The one folder of the file in memory.
-constexpr folder_handle in_memory_folder = 7;
+// The one folder and the one file of the file in memory.
+constexpr folder_handle in_memory_folder{7};
+constexpr file_handle in_memory_file{3};
 
 }  // namespace
 
-void fake_file_system::fail_call(std::size_t n, dos_error error, fs_call kind) {
+// The base is given memory_ before memory_ is made, and calls it only later.
+fake_file_system::fake_file_system(std::string bytes) : file_system_wrapper(memory_), input(std::move(bytes)) {}
+
+fake_file_system::fake_file_system(file_system* inner) : file_system_wrapper(*inner), passing_to_(inner) {}
+
+fake_file_system::fake_file_system(const fake_file_system& other)
+    : file_system_wrapper(other.passing_to_ != nullptr ? *other.passing_to_ : memory_),
+      input(other.input),
+      position(other.position),
+      output(other.output),
+      writes(other.writes),
+      passing_to_(other.passing_to_),
+      all_calls_(other.all_calls_),
+      counts_(other.counts_),
+      failures_(other.failures_),
+      actions_(other.actions_),
+      read_limit_(other.read_limit_) {}
+
+void fake_file_system::fail_call(std::size_t n, dos_error error, file_call kind) {
+    if (!can_fail(kind)) throw std::invalid_argument(std::string(file_call_name(kind)) + " cannot fail");
     failures_.push_back({.at = n, .kind = kind, .error = error});
+}
+
+void fake_file_system::fail_call(std::size_t n, dos_error error) {
+    failures_.push_back({.at = n, .kind = std::nullopt, .error = error});
 }
 
 bool fake_file_system::has_failed() const {
     return !failures_.empty() && std::ranges::all_of(failures_, &chosen_failure::came);
 }
 
-void fake_file_system::before_call(std::size_t n, fs_call kind, std::function<void()> action) {
+void fake_file_system::before_call(std::size_t n, file_call kind, std::function<void()> action) {
     actions_.push_back({.at = n, .kind = kind, .action = std::move(action)});
 }
 
-bool fake_file_system::is_due(std::size_t n, fs_call chosen, fs_call kind) const {
-    return (chosen == kind || chosen == fs_call::any) && counts_[index(chosen)] == n;
-}
-
-dos_error fake_file_system::count(fs_call kind) {
-    ++counts_[index(kind)];
-    ++counts_[index(fs_call::any)];
+dos_error fake_file_system::count(file_call kind) {
+    const std::size_t nth = ++counts_[index_of(kind)];
+    ++all_calls_;
     for (const due_action& due : actions_)
-        if (is_due(due.at, due.kind, kind)) due.action();
+        if (due.kind == kind && due.at == nth) due.action();
+    if (!can_fail(kind)) return dos_error::none;
     dos_error error = dos_error::none;
     for (chosen_failure& chosen : failures_) {
-        if (!is_due(chosen.at, chosen.kind, kind)) continue;
+        const bool due = chosen.kind ? *chosen.kind == kind && chosen.at == nth : chosen.at == all_calls_;
+        if (!due) continue;
         chosen.came = true;
         if (!failed(error)) error = chosen.error;
     }
     return error;
 }
 
-dos_error fake_file_system::read_input(std::span<char> buffer, std::size_t& got) {
-    got = std::min(buffer.size(), input.size() - position);
-    if (got != 0) std::memcpy(buffer.data(), input.data() + position, got);
-    position += got;
-    return dos_error::none;
+dos_error fake_file_system::around(file_call call, inner_call make) {
+    const dos_error chosen = count(call);
+    if (failed(chosen) && call != file_call::close) return chosen;
+    const dos_error outcome = make();
+    return failed(chosen) ? chosen : outcome;
 }
 
-dos_error fake_file_system::open_folder(std::string_view name, folder_handle& folder, std::string& file_name) {
-    if (const dos_error error = count(fs_call::open_folder); failed(error)) return error;
-    if (inner_) return inner_->open_folder(name, folder, file_name);
+dos_error fake_file_system::read(file_handle handle, std::span<char> buffer, std::size_t& got) {
+    return pass_on(file_call::read, [&] {
+        if (read_limit_) buffer = buffer.first(std::min(buffer.size(), read_limit_()));
+        return inner().read(handle, buffer, got);
+    });
+}
+
+dos_error fake_file_system::write(file_handle handle, std::span<const char> bytes) {
+    return pass_on(file_call::write, [&] {
+        writes.push_back(bytes.size());
+        return inner().write(handle, bytes);
+    });
+}
+
+dos_error fake_file_system::memory_file::open_folder(std::string_view name, folder_handle& folder,
+                                                     std::string& file_name) {
     folder = in_memory_folder;
     file_name = name.substr(name.find_last_of("/\\") + 1);
     return dos_error::none;
 }
 
-void fake_file_system::close_folder(folder_handle folder) {
-    if (inner_) inner_->close_folder(folder);
-}
+void fake_file_system::memory_file::close_folder(folder_handle) {}
 
-bool fake_file_system::folder_is_named(folder_handle folder, std::string_view directory) {
-    return inner_ ? inner_->folder_is_named(folder, directory) : true;
-}
+bool fake_file_system::memory_file::folder_is_named(folder_handle, std::string_view) { return true; }
 
-dos_error fake_file_system::open_for_reading(folder_handle folder, std::string_view name, file_handle& handle,
-                                             std::string& disk_name, file_id& id) {
-    if (const dos_error error = count(fs_call::open_for_reading); failed(error)) return error;
-    if (inner_) return inner_->open_for_reading(folder, name, handle, disk_name, id);
-    handle = 3;
+dos_error fake_file_system::memory_file::open_for_reading(folder_handle, std::string_view name, file_handle& handle,
+                                                          std::string& disk_name, file_id& id) {
+    handle = in_memory_file;
     disk_name = name;
     id = {.device = 1, .inode = 1};
-    position = 0;
+    fake_.position = 0;
     return dos_error::none;
 }
 
-dos_error fake_file_system::open_for_writing(folder_handle folder, std::string_view name, file_handle& handle,
-                                             file_id& id) {
-    if (const dos_error error = count(fs_call::open_for_writing); failed(error)) return error;
-    return inner_ ? inner_->open_for_writing(folder, name, handle, id) : refused;
+dos_error fake_file_system::memory_file::open_for_writing(folder_handle, std::string_view, file_handle&, file_id&) {
+    return refused;
 }
 
-dos_error fake_file_system::read(file_handle handle, std::span<char> buffer, std::size_t& got) {
-    if (const dos_error error = count(fs_call::read); failed(error)) return error;
-    if (read_limit_) buffer = buffer.first(std::min(buffer.size(), read_limit_()));
-    return inner_ ? inner_->read(handle, buffer, got) : read_input(buffer, got);
-}
-
-dos_error fake_file_system::write(file_handle handle, std::span<const char> bytes) {
-    if (const dos_error error = count(fs_call::write); failed(error)) return error;
-    writes.push_back(bytes.size());
-    if (inner_) return inner_->write(handle, bytes);
-    output.append(bytes.data(), bytes.size());
+dos_error fake_file_system::memory_file::read(file_handle, std::span<char> buffer, std::size_t& got) {
+    got = std::min(buffer.size(), fake_.input.size() - fake_.position);
+    if (got != 0) std::memcpy(buffer.data(), fake_.input.data() + fake_.position, got);
+    fake_.position += got;
     return dos_error::none;
 }
 
-dos_error fake_file_system::sync(file_handle handle) {
-    if (const dos_error error = count(fs_call::sync); failed(error)) return error;
-    return inner_ ? inner_->sync(handle) : refused;
+dos_error fake_file_system::memory_file::write(file_handle, std::span<const char> bytes) {
+    fake_.output.append(bytes.data(), bytes.size());
+    return dos_error::none;
 }
 
-dos_error fake_file_system::close(file_handle handle) {
-    const dos_error error = count(fs_call::close);
-    const dos_error closed = inner_ ? inner_->close(handle) : refused;
-    return failed(error) ? error : closed;
+dos_error fake_file_system::memory_file::sync(file_handle) { return refused; }
+
+dos_error fake_file_system::memory_file::close(file_handle) { return refused; }
+
+dos_error fake_file_system::memory_file::remove(folder_handle, std::string_view, std::optional<file_id>) {
+    return refused;
 }
 
-dos_error fake_file_system::remove(folder_handle folder, std::string_view name, std::optional<file_id> expected) {
-    if (const dos_error error = count(fs_call::remove); failed(error)) return error;
-    return inner_ ? inner_->remove(folder, name, expected) : refused;
+dos_error fake_file_system::memory_file::rename(folder_handle, std::string_view, std::string_view, const file_id&) {
+    return refused;
 }
 
-dos_error fake_file_system::rename(folder_handle folder, std::string_view from, std::string_view to,
-                                   const file_id& expected) {
-    if (const dos_error error = count(fs_call::rename); failed(error)) return error;
-    return inner_ ? inner_->rename(folder, from, to, expected) : refused;
-}
+dos_error fake_file_system::memory_file::check_file(folder_handle, std::string_view, const file_id&) { return refused; }
 
-dos_error fake_file_system::check_file(folder_handle folder, std::string_view name, const file_id& expected) {
-    if (const dos_error error = count(fs_call::check_file); failed(error)) return error;
-    return inner_ ? inner_->check_file(folder, name, expected) : refused;
-}
+// One file has no twin.
+dos_error fake_file_system::memory_file::check_no_case_twin(folder_handle, std::string_view) { return dos_error::none; }
 
-dos_error fake_file_system::sync_directory(folder_handle folder) {
-    if (const dos_error error = count(fs_call::sync_directory); failed(error)) return error;
-    return inner_ ? inner_->sync_directory(folder) : refused;
-}
-
-dos_error fake_file_system::check_no_case_twin(folder_handle folder, std::string_view name) {
-    return inner_ ? inner_->check_no_case_twin(folder, name) : dos_error::none;
-}
+dos_error fake_file_system::memory_file::sync_directory(folder_handle) { return refused; }
 
 }  // namespace korvat::tests
