@@ -153,6 +153,13 @@ void work_files::write_work_line(std::string_view text) {
     }
 }
 
+void work_files::write_work_line(std::span<const std::string_view> parts) {
+    if (!writer_) return record(dos_error::bad_file_number);
+    if (const dos_error error = writer_->write_line(parts); failed(error)) {
+        if (!failed(conversion_failure_)) note_conversion_failure(error);
+    }
+}
+
 void work_files::close_files() {
     if (writer_) {
         if (const dos_error error = writer_->flush(); failed(error)) note_conversion_failure(error);
