@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,10 @@ public:
     std::string_view plain_program_lines() const { return {}; }
     void skip_program_lines(std::size_t) {}
     void write_work_line(std::string_view line) { write_line(line); }
+    void write_work_line(std::span<const std::string_view> parts) {
+        for (std::string_view part : parts) written_ += part.size();
+        written_ += 2;
+    }
     void write_work_lines(std::string_view lines) { written_ += lines.size(); }
     void show_question(std::string_view question) override { written_ += question.size(); }
     std::string read_answer() override { return "P"; }

@@ -33,42 +33,44 @@ struct rule_match {
     std::size_t entry = rename_table::npos;
 };
 
-using lines_ahead = std::span<const std::string_view>;
-
 constexpr std::string_view own_procedure = "PROCEDURE ";
 constexpr std::string_view filter_statement = "set filter to &filt_str";
 constexpr std::string_view old_extension = ".ndx";
 constexpr std::string_view declaration = "procedure ";
 constexpr std::string_view call = "do ";
 
-// The rewrites: each changes the line in place and gives the lines to be
-// written ahead of it.
+// The rewrites: each gives the line's new text in parts and the lines to
+// be written ahead of it.
 
-lines_ahead own_procedure_line(std::string& line, const rule_match&, const rename_table&, std::string_view name_stem) {
-    line.assign(own_procedure).append(name_stem).append(own_suffix);
-    return {};
+module_line_text own_procedure_line(std::string_view, const rule_match&, const rename_table&,
+                                    std::string_view name_stem) {
+    return {.ahead = {}, .parts = {own_procedure, name_stem, own_suffix}, .count = 3};
 }
 
-lines_ahead filter_statement_lines(std::string& line, const rule_match&, const rename_table&, std::string_view) {
-    line.assign(filter_block_end);
-    return filter_block;
+module_line_text filter_statement_lines(std::string_view, const rule_match&, const rename_table&, std::string_view) {
+    return {.ahead = filter_block, .parts = {filter_block_end}, .count = 1};
 }
 
 // Only the first ".ndx" changes.
-lines_ahead new_index_extension(std::string& line, const rule_match& found, const rename_table&, std::string_view) {
-    line.replace(found.start, old_extension.size(), new_extension);
-    return {};
+module_line_text new_index_extension(std::string_view line, const rule_match& found, const rename_table&,
+                                     std::string_view) {
+    return {.ahead = {},
+            .parts = {line.substr(0, found.start), new_extension, line.substr(found.start + old_extension.size())},
+            .count = 3};
 }
 
-lines_ahead declared_new_name(std::string& line, const rule_match& found, const rename_table& table, std::string_view) {
-    line.assign(declaration).append(table.entries()[found.entry].new_name);
-    return {};
+module_line_text declared_new_name(std::string_view, const rule_match& found, const rename_table& table,
+                                   std::string_view) {
+    return {.ahead = {}, .parts = {declaration, table.entries()[found.entry].new_name}, .count = 2};
 }
 
-lines_ahead called_new_name(std::string& line, const rule_match& found, const rename_table& table, std::string_view) {
+module_line_text called_new_name(std::string_view line, const rule_match& found, const rename_table& table,
+                                 std::string_view) {
     const rename_entry& entry = table.entries()[found.entry];
-    line.replace(found.start + call.size(), entry.generic_name.size(), entry.new_name);
-    return {};
+    const std::size_t name_at = found.start + call.size();
+    return {.ahead = {},
+            .parts = {line.substr(0, name_at), entry.new_name, line.substr(name_at + entry.generic_name.size())},
+            .count = 3};
 }
 
 // What must stand right behind a rule's pattern for the rule to apply.
@@ -84,8 +86,8 @@ struct module_rule {
     std::size_t anchor;
     follower follows;
     unsigned rank;
-    lines_ahead (*rewrite)(std::string& line, const rule_match& found, const rename_table& table,
-                           std::string_view name_stem);
+    module_line_text (*rewrite)(std::string_view line, const rule_match& found, const rename_table& table,
+                                std::string_view name_stem);
 
     constexpr byte_pair pair() const { return {pattern[anchor], pattern[anchor + 1]}; }
 };
@@ -206,10 +208,10 @@ struct line_match {
     rule_match found;
 };
 
-line_match match_line(std::string_view line, const rename_table& table, std::string_view name_stem) {
+line_match match_line(std::string_view line, std::size_t from, const rename_table& table, std::string_view name_stem) {
     line_match best;
     order_key best_order = no_rule;
-    anchors.any_place(line, [&](std::size_t place) {
+    anchors.any_place(line, from, [&](std::size_t place) {
         return visit_pair_at<rule_pairs>(line[place], line[place + 1], [&](auto row) {
             const rule_match found = match_at<row>(line, place, table, name_stem);
             if (found.start == npos) return false;
@@ -226,30 +228,48 @@ line_match match_line(std::string_view line, const rename_table& table, std::str
 
 }  // namespace
 
+module_line_text module_line_rewrite(std::string_view line, const rename_table& table, std::string_view name_stem,
+                                     std::size_t from) {
+    const line_match best = match_line(line, from, table, name_stem);
+    if (best.row == rule_count) return {.ahead = {}, .parts = {line}, .count = 1};
+    return with_rule(best.row, [&](auto row) { return rules[row].rewrite(line, best.found, table, name_stem); });
+}
+
 std::span<const std::string_view> rewrite_module_line(std::string& current_line, const rename_table& table,
-                                                      std::string_view name_stem) {
-    const line_match best = match_line(current_line, table, name_stem);
-    return with_rule(best.row,
-                     [&](auto row) { return rules[row].rewrite(current_line, best.found, table, name_stem); });
+                                                      std::string_view name_stem, std::size_t from) {
+    const module_line_text text = module_line_rewrite(current_line, table, name_stem, from);
+    if (text.count == 1 && text.parts[0].data() == current_line.data()) return {};
+    std::string rewritten;
+    rewritten.reserve(text.size());
+    for (std::string_view part : text.line_parts()) rewritten.append(part);
+    current_line = std::move(rewritten);
+    return text.ahead;
 }
 
 bool module_line_may_change(std::string_view line, const rename_table& table, std::string_view name_stem) {
-    return match_line(line, table, name_stem).row != rule_count;
+    return match_line(line, 0, table, name_stem).row != rule_count;
 }
 
-std::size_t module_unchanged_lines(std::string_view lines, std::string_view name_stem) {
+changed_line module_changed_line(std::string_view lines, std::size_t from, std::string_view name_stem) {
     // A pattern holds no CR or LF, so one that stands whole lies within its
     // line; the stem behind the own procedure's is compared with what
     // follows even past the line's end, which at worst takes a line that
     // no rule changes.
     std::size_t changed_at = npos;
-    anchors.any_place(lines, [&](std::size_t place) {
+    anchors.any_place(lines, from, [&](std::size_t place) {
         const bool whole = visit_pair_at<rule_pairs>(lines[place], lines[place + 1],
                                                      [&](auto row) { return whole_at<row>(lines, place, name_stem); });
         if (whole) changed_at = place;
         return whole;
     });
-    return changed_at == npos ? lines.size() : start_of_line_at(lines, changed_at);
+    if (changed_at == npos) return {};
+    const std::string_view searched = lines.substr(from);
+    return {.start = from + start_of_line_at(searched, changed_at - from), .place = changed_at};
+}
+
+std::size_t module_unchanged_lines(std::string_view lines, std::string_view name_stem) {
+    const changed_line changed = module_changed_line(lines, 0, name_stem);
+    return changed.start == npos ? lines.size() : changed.start;
 }
 
 }  // namespace korvat

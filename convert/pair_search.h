@@ -2,7 +2,8 @@
 // Finds the places in a text where one of a few two-byte pairs stands: the
 // anchors of the patterns a line is searched for, each pair chosen to be
 // rare in program text, so that nearly every place found is a pattern.
-// With SSE2 it looks at 16 places at a time; elsewhere at one at a time.
+// With AVX2 it looks at 32 places at a time, with SSE2 at 16, elsewhere at
+// one at a time; whether the CPU has AVX2 is asked once.
 // Kept by hand: a string_view::find per pair passes the text once for each
 // pair and stops at every first byte (engine_bench rows pair_scan/0 against
 // pair_scan/1). Reads nothing outside the text.
@@ -15,8 +16,23 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KORVAT_WIDE_SCAN 1
+#endif
 
 namespace korvat {
+
+// Whether the searches look at 32 places at a time: true where the CPU has
+// AVX2. A test sets it false to try the narrower search on any CPU.
+#if defined(KORVAT_WIDE_SCAN)
+inline bool wide_pair_search = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#else
+inline bool wide_pair_search = false;
+#endif
 
 using byte_pair = std::array<char, 2>;
 
@@ -29,24 +45,67 @@ public:
 
     // The first position at or after from where one of the pairs begins, or npos.
     std::size_t find_in(std::string_view text, std::size_t from) const {
-        for (std::size_t at = from; at + 1 < text.size(); at += block)
+        for (std::size_t at = from; at + 1 < text.size(); at = past_empty_blocks(text, at + block))
             if (const unsigned hits = hits_from(text, at)) return at + first_bit(hits);
         return npos;
     }
 
-    // Calls stops_at(position) for each position where one of the pairs
-    // begins, in order, until it returns true; true when it did. One pass
-    // over the text, however many positions it holds.
+    // Calls stops_at(position) for each position at or after from where one
+    // of the pairs begins, in order, until it returns true; true when it
+    // did. One pass over the text, however many positions it holds.
     template <typename visitor>
-    bool any_place(std::string_view text, visitor&& stops_at) const {
-        for (std::size_t at = 0; at + 1 < text.size(); at += block) {
-            for (unsigned hits = hits_from(text, at); hits != 0; hits &= hits - 1)
-                if (stops_at(at + first_bit(hits))) return true;
+    bool any_place(std::string_view text, std::size_t from, visitor&& stops_at) const {
+        for (std::size_t at = from; at + 1 < text.size();) {
+            const unsigned hits = hits_from(text, at);
+            at = hits == 0 ? past_empty_blocks(text, at + block) : visit_hits(at, hits, stops_at);
+            if (at == npos) return true;
         }
         return false;
     }
 
 private:
+    // The block after the hits at at, or npos when stops_at stopped at one.
+    template <typename visitor>
+    static std::size_t visit_hits(std::size_t at, unsigned hits, visitor& stops_at) {
+        for (; hits != 0; hits &= hits - 1)
+            if (stops_at(at + first_bit(hits))) return npos;
+        return at + block;
+    }
+
+#if defined(KORVAT_WIDE_SCAN)
+    static constexpr std::size_t wide_block = 32;
+
+    // From at on, where the first wide block with a hit begins (or where too
+    // few places are left for one). Blocks with no hit are most of a
+    // program's text; a search that finds its hit in its first block, as at
+    // most lines of a program where most lines change, never starts the
+    // wide one, which costs more to start.
+    std::size_t past_empty_blocks(std::string_view text, std::size_t at) const {
+        if (!wide_pair_search) return at;
+        return past_empty_wide_blocks(text, at);
+    }
+
+    __attribute__((target("avx2"))) std::size_t past_empty_wide_blocks(std::string_view text, std::size_t at) const {
+        while (at + wide_block + 1 <= text.size() && wide_block_hits(text.data() + at) == 0) at += wide_block;
+        return at;
+    }
+
+    // The hits of the 32 places from data. Reads 33 bytes.
+    __attribute__((target("avx2"))) unsigned wide_block_hits(const char* data) const {
+        const __m256i firsts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data));
+        const __m256i seconds = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 1));
+        __m256i found = _mm256_setzero_si256();
+        for (const byte_pair& pair : pairs_) {
+            const __m256i first = _mm256_cmpeq_epi8(firsts, _mm256_set1_epi8(pair[0]));
+            const __m256i second = _mm256_cmpeq_epi8(seconds, _mm256_set1_epi8(pair[1]));
+            found = _mm256_or_si256(found, _mm256_and_si256(first, second));
+        }
+        return static_cast<unsigned>(_mm256_movemask_epi8(found));
+    }
+#else
+    std::size_t past_empty_blocks(std::string_view, std::size_t at) const { return at; }
+#endif
+
     static constexpr std::size_t block = 16;
 
     static std::size_t first_bit(unsigned hits) { return static_cast<std::size_t>(__builtin_ctz(hits)); }

@@ -39,6 +39,27 @@ dos_error work_writer::write_line(std::string_view text) {
     return dos_error::none;
 }
 
+dos_error work_writer::write_line(std::span<const std::string_view> parts) {
+    if (failed(write_error_)) return write_error_;
+    std::size_t size = line_end.size();
+    for (std::string_view part : parts) size += part.size();
+    if (size > size_ - used_) {
+        if (failed(flush())) return write_error_;
+        if (size > size_) {
+            for (std::string_view part : parts)
+                if (failed(write_out(part))) return write_error_;
+            parts = {};
+        }
+    }
+    for (std::string_view part : parts) {
+        if (!part.empty()) std::memcpy(free_space(), part.data(), part.size());
+        used_ += part.size();
+    }
+    std::memcpy(free_space(), line_end.data(), line_end.size());
+    used_ += line_end.size();
+    return dos_error::none;
+}
+
 dos_error work_writer::write_lines(std::string_view lines) {
     while (!lines.empty() && !failed(write_error_)) {
         // The buffer takes the whole lines that fit, as line by line; the

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "files/file_system.h"
@@ -21,6 +22,9 @@ public:
     // Returns none or the error of a write that failed. After the first
     // failure nothing more is written and that error is kept.
     dos_error write_line(std::string_view text);
+
+    // Writes one line given in parts, as write_line of the parts joined.
+    dos_error write_line(std::span<const std::string_view> parts);
 
     // Writes whole lines that already end in CR LF, with the same writes
     // as write_line of each line without its CR LF would make.

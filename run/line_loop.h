@@ -1,21 +1,18 @@
 #pragma once
 // The line loop of one conversion: while the program file has a line left,
-// read it into current_line, hand it to the rewriter of the program's type,
-// which may read on and write ahead, then write current_line to the work
-// file.
+// read it, hand it to the rewriter of the program's type, which may read on
+// and write ahead, then write what it made of the line to the work file.
 //
-// Its one fast step: the reader offers the whole lines at its position that
-// end in CR LF and hold no NUL, 1Ah, CR or LF of their own. Such a line
-// loses exactly its CR LF when read and gets it back when written, so those
-// of them that the rewriter leaves as they stand go from the read buffer to
-// the write buffer in one copy, with the same writes the loop would make.
-//
-// files is the work_files of the run, or in the tests and benchmarks
-// anything with the same program_file_ended, read_program_line,
-// plain_program_lines, skip_program_lines, write_work_line and
-// write_work_lines.
+// Its fast step: the reader offers the whole lines at its position that end
+// in CR LF and hold no NUL, 1Ah, CR or LF of their own. Such a line loses
+// exactly its CR LF when read and gets it back when written, so the lines
+// between those a rule changes go from the read buffer to the write buffer
+// in one copy, and a changed line is matched where it stands in the read
+// buffer and written in parts, with the same bytes the loop would write.
 
+#include <concepts>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -26,28 +23,61 @@
 
 namespace korvat {
 
-inline std::size_t unchanged_lines(const module_rewriter& rewriter, std::string_view lines) {
-    return module_unchanged_lines(lines, rewriter.name_stem);
+// What the loop reads from and writes to: the run's work_files, or in the
+// tests and benchmarks a reader and writer of their own.
+template <typename files_type>
+concept line_loop_files = requires(files_type& files, std::string& line, std::string_view text,
+                                   std::span<const std::string_view> parts, std::size_t length) {
+    { files.program_file_ended() } -> std::convertible_to<bool>;
+    files.read_program_line(line);
+    { files.plain_program_lines() } -> std::convertible_to<std::string_view>;
+    files.skip_program_lines(length);
+    files.write_work_line(text);
+    files.write_work_line(parts);
+    files.write_work_lines(text);
+};
+
+// Each rewriter writes the line it was given, and what goes ahead of it.
+template <line_loop_files files_type>
+void rewrite_and_write(std::string_view line, const module_rewriter& rewriter, files_type& files,
+                       std::size_t from = 0) {
+    const module_line_text text = module_line_rewrite(line, *rewriter.table, rewriter.name_stem, from);
+    for (std::string_view ahead : text.ahead) files.write_work_line(ahead);
+    if (text.count == 1)
+        files.write_work_line(text.parts[0]);
+    else
+        files.write_work_line(text.line_parts());
 }
 
-inline std::size_t unchanged_lines(const menu_rewriter&, std::string_view lines) { return menu_unchanged_lines(lines); }
-
-template <typename files_type>
-void rewrite_line(std::string& current_line, const module_rewriter& rewriter, files_type& files) {
-    for (std::string_view ahead : rewrite_module_line(current_line, *rewriter.table, rewriter.name_stem))
-        files.write_work_line(ahead);
-}
-
-template <typename files_type>
-void rewrite_line(std::string& current_line, const menu_rewriter& rewriter, files_type&) {
+template <line_loop_files files_type>
+void rewrite_and_write(std::string& current_line, const menu_rewriter& rewriter, files_type& files) {
     rewrite_menu_line(current_line, *rewriter.io);
+    files.write_work_line(current_line);
 }
 
-template <typename files_type, typename rewriter_type>
-void pass_unchanged_lines(files_type& files, const rewriter_type& rewriter) {
-    const std::string_view lines = files.plain_program_lines();
-    if (lines.empty()) return;
-    const std::size_t length = unchanged_lines(rewriter, lines);
+// The plain lines of a module program: each line that holds a pattern
+// whole is rewritten, and the lines between them go out as they stand.
+// The search for the next such line goes on from the one before, and the
+// match in that line begins at the pattern the search stopped at.
+template <line_loop_files files_type>
+void convert_plain_lines(files_type& files, const module_rewriter& rewriter, std::string_view lines, std::string&) {
+    std::size_t done = 0;
+    for (;;) {
+        const changed_line changed = module_changed_line(lines, done, rewriter.name_stem);
+        if (changed.start == std::string_view::npos) break;
+        const std::size_t end = lines.find('\n', changed.place) + 1;
+        if (changed.start > done) files.write_work_lines(lines.substr(done, changed.start - done));
+        rewrite_and_write(lines.substr(changed.start, end - 2 - changed.start), rewriter, files,
+                          changed.place - changed.start);
+        done = end;
+    }
+    if (done < lines.size()) files.write_work_lines(lines.substr(done));
+    files.skip_program_lines(lines.size());
+}
+
+template <line_loop_files files_type>
+void convert_plain_lines(files_type& files, const menu_rewriter&, std::string_view lines, std::string&) {
+    const std::size_t length = menu_unchanged_lines(lines);
     if (length == 0) return;
     files.write_work_lines(lines.substr(0, length));
     files.skip_program_lines(length);
@@ -55,28 +85,29 @@ void pass_unchanged_lines(files_type& files, const rewriter_type& rewriter) {
 
 // The loop of one rewriter: each kind gets a loop of its own, so a line
 // costs no look at which rewriter converts it.
-template <typename files_type, typename rewriter_type, typename between_lines_type>
+template <line_loop_files files_type, typename rewriter_type, typename between_lines_type>
 void convert_lines_by(files_type& files, const rewriter_type& rewriter, std::string& current_line,
                       between_lines_type& between_lines) {
     while (!files.program_file_ended()) {
         between_lines();
-        pass_unchanged_lines(files, rewriter);
-        if (files.program_file_ended()) break;
+        if (const std::string_view lines = files.plain_program_lines(); !lines.empty()) {
+            convert_plain_lines(files, rewriter, lines, current_line);
+            if (files.program_file_ended()) break;
+        }
         files.read_program_line(current_line);
-        rewrite_line(current_line, rewriter, files);
-        files.write_work_line(current_line);
+        rewrite_and_write(current_line, rewriter, files);
     }
 }
 
 // between_lines() runs before each line, or each run of lines: the run
 // draws the screen there now and then.
-template <typename files_type, typename between_lines_type>
+template <line_loop_files files_type, typename between_lines_type>
 void convert_program_lines(files_type& files, const line_rewriter& rewriter, std::string& current_line,
                            between_lines_type between_lines) {
     std::visit([&](const auto& of_type) { convert_lines_by(files, of_type, current_line, between_lines); }, rewriter);
 }
 
-template <typename files_type>
+template <line_loop_files files_type>
 void convert_program_lines(files_type& files, const line_rewriter& rewriter, std::string& current_line) {
     convert_program_lines(files, rewriter, current_line, [] {});
 }

@@ -103,6 +103,13 @@ void work_files::write_work_line(std::string_view text) {
     current_->failure.keep(to->write_line(text));
 }
 
+void work_files::write_work_line(std::span<const std::string_view> parts) {
+    if (!writer_) return record(dos_error::bad_file_number);
+    if (const dos_error error = writer_->write_line(parts); failed(error)) {
+        if (!failed(conversion_failure_)) note_conversion_failure(error);
+    }
+}
+
 void work_files::close_files() {
     if (!current_) return;
     if (current_->work) current_->failure.keep(current_->work->finish_writing());

@@ -15,6 +15,7 @@
 // those of that folder, whatever becomes of the typed directory meanwhile.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,8 @@ public:
     std::string_view plain_program_lines();
     void skip_program_lines(std::size_t length);
     void write_work_line(std::string_view text);
+    // One line given in parts, as write_work_line of the parts joined.
+    void write_work_line(std::span<const std::string_view> parts);
     // Whole lines that end in CR LF, as write_work_line of each would.
     void write_work_lines(std::string_view lines);
     // The work file is flushed to the disk. Both files are read and written

@@ -40,20 +40,78 @@ std::string random_text(std::mt19937& random, std::size_t size) {
     return text;
 }
 
+// The searches of both widths, the wide one where the CPU has it; each
+// test puts back the width the CPU chose.
+std::vector<bool> search_widths() {
+    static const bool wide_available = wide_pair_search;
+    if (wide_available) return {false, true};
+    return {false};
+}
+
+class with_search_width {
+public:
+    explicit with_search_width(bool wide) : chosen_(wide_pair_search) { wide_pair_search = wide; }
+    ~with_search_width() { wide_pair_search = chosen_; }
+    with_search_width(const with_search_width&) = delete;
+    with_search_width& operator=(const with_search_width&) = delete;
+
+private:
+    bool chosen_;
+};
+
+std::vector<std::size_t> places_visited(std::string_view text, std::size_t from) {
+    std::vector<std::size_t> places;
+    three_pairs.any_place(text, from, [&](std::size_t place) {
+        places.push_back(place);
+        return false;
+    });
+    return places;
+}
+
+std::vector<std::size_t> plain_places(std::string_view text, std::size_t from) {
+    std::vector<std::size_t> places;
+    for (std::size_t at = plain_find(text, from); at != npos; at = plain_find(text, at + 1)) places.push_back(at);
+    return places;
+}
+
 TEST(pair_search, finds_what_a_plain_search_finds_at_every_length_and_start) {
-    std::mt19937 random(7);
-    for (std::size_t size = 0; size <= 70; ++size) {
-        for (int round = 0; round < 40; ++round) {
-            // The text sits at a varying offset inside a larger string, so
-            // the blocks fall at every alignment and bytes beyond the text
-            // (here pairs) must not be taken for hits.
-            const std::string around = random_text(random, size + 40);
-            const std::size_t offset = random() % 20;
-            const std::string_view text = std::string_view(around).substr(offset, size);
-            for (std::size_t from = 0; from <= size; ++from) {
-                SCOPED_TRACE(testing::Message() << "size " << size << " from " << from);
-                ASSERT_EQ(three_pairs.find_in(text, from), plain_find(text, from));
+    for (const bool wide : search_widths()) {
+        const with_search_width width(wide);
+        std::mt19937 random(7);
+        // From 49 bytes on, a text has room for a wide block after its
+        // first narrow one.
+        for (std::size_t size = 0; size <= 110; ++size) {
+            for (int round = 0; round < 20; ++round) {
+                // The text sits at a varying offset inside a larger string, so
+                // the blocks fall at every alignment and bytes beyond the text
+                // (here pairs) must not be taken for hits. Mostly bytes of no
+                // pair, so that blocks without a hit come before the hits.
+                std::string around = random_text(random, size + 40);
+                for (char& byte : around)
+                    if (random() % 8 != 0) byte = 'x';
+                const std::size_t offset = random() % 20;
+                const std::string_view text = std::string_view(around).substr(offset, size);
+                for (std::size_t from = 0; from <= size; ++from) {
+                    SCOPED_TRACE(testing::Message() << "wide " << wide << " size " << size << " from " << from);
+                    ASSERT_EQ(three_pairs.find_in(text, from), plain_find(text, from));
+                    ASSERT_EQ(places_visited(text, from), plain_places(text, from));
+                }
             }
+        }
+    }
+}
+
+// One pair alone in a text of bytes that make none, at every place: it
+// falls at each edge of the narrow and the wide blocks.
+TEST(pair_search, finds_a_lone_pair_at_every_place) {
+    for (const bool wide : search_widths()) {
+        const with_search_width width(wide);
+        for (std::size_t at = 0; at + 2 <= 200; ++at) {
+            std::string text(200, 'x');
+            text.replace(at, 2, "&f");
+            SCOPED_TRACE(testing::Message() << "wide " << wide << " at " << at);
+            ASSERT_EQ(three_pairs.find_in(text, 0), at);
+            ASSERT_EQ(places_visited(text, 0), std::vector<std::size_t>{at});
         }
     }
 }
@@ -144,6 +202,46 @@ TEST(module_unchanged_lines, ends_where_a_pattern_first_stands_whole) {
             lines += line + "\r\n";
         }
         ASSERT_EQ(module_unchanged_lines(lines, stem), expected == npos ? lines.size() : expected) << lines;
+    }
+}
+
+// The search goes on from any line's start as a search of the lines from
+// there would, and names the place of a pattern that stands whole in the
+// line it stops at: the match of that line begins there.
+TEST(module_changed_line, goes_on_from_each_line_as_a_search_from_there) {
+    std::mt19937 random(9);
+    const std::string stem = "ORDERS";
+    const rename_tables tables = build_rename_tables(stem, korvat_profile);
+    for (const bool wide : search_widths()) {
+        const with_search_width width(wide);
+        for (int n = 0; n < 1000; ++n) {
+            std::string lines;
+            for (std::size_t count = random() % 12; count > 0; --count) {
+                lines += random() % 3 == 0 ? random_line(random, tables.update, stem) : std::string(random() % 70, 'x');
+                lines += "\r\n";
+            }
+            for (std::size_t from = 0; from < lines.size(); from = lines.find('\n', from) + 1) {
+                SCOPED_TRACE(testing::Message() << "wide " << wide << " from " << from << " lines " << lines);
+                const std::size_t run = module_unchanged_lines(std::string_view(lines).substr(from), stem);
+                const changed_line changed = module_changed_line(lines, from, stem);
+                if (from + run == lines.size()) {
+                    ASSERT_EQ(changed.start, npos);
+                    continue;
+                }
+                ASSERT_EQ(changed.start, from + run);
+                const std::size_t end = lines.find("\r\n", changed.start);
+                const std::string line = lines.substr(changed.start, end - changed.start);
+                ASSERT_LT(changed.place, end);
+                ASSERT_GE(changed.place, changed.start);
+                std::string from_place = line;
+                std::string from_start = line;
+                const auto ahead_from_place =
+                    rewrite_module_line(from_place, tables.update, stem, changed.place - changed.start);
+                const auto ahead_from_start = rewrite_module_line(from_start, tables.update, stem);
+                ASSERT_EQ(from_place, from_start);
+                ASSERT_EQ(ahead_from_place.size(), ahead_from_start.size());
+            }
+        }
     }
 }
 

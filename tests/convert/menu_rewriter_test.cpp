@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,6 +52,11 @@ public:
     std::string_view plain_program_lines() const { return std::string_view(text_).substr(position_); }
     void skip_program_lines(std::size_t length) { position_ += length; }
     void write_work_line(std::string_view text) { write_line(text); }
+    void write_work_line(std::span<const std::string_view> parts) {
+        std::string line;
+        for (std::string_view part : parts) line += part;
+        write_line(line);
+    }
     void write_work_lines(std::string_view run) {
         for (std::string_view line : tests::crlf_lines(run)) write_line(line);
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,27 @@ TEST(work_writer, writes_each_line_with_cr_lf_and_nothing_at_the_end_for_any_buf
         fake_file_system files;
         work_writer writer(files, file_handle{}, size);
         for (const auto& line : sample_lines) ASSERT_EQ(writer.write_line(line), ok);
+        ASSERT_EQ(writer.flush(), ok);
+        EXPECT_EQ(files.output, expected);
+    }
+}
+
+// A line in parts is written as the parts joined: where it fits in what is
+// left of the buffer, where it does not, and where it is longer than the
+// whole buffer.
+TEST(work_writer, writes_a_line_given_in_parts_as_the_parts_joined) {
+    const std::string expected = expected_output();
+    for (std::size_t size : {std::size_t{1}, std::size_t{3}, std::size_t{7}, std::size_t{301}, std::size_t{303},
+                             expected.size(), std::size_t{1} << 20}) {
+        SCOPED_TRACE("buffer of " + std::to_string(size));
+        fake_file_system files;
+        work_writer writer(files, 0, size);
+        for (const std::string_view line : sample_lines) {
+            const std::size_t third = line.size() / 3;
+            const std::array<std::string_view, 3> parts{line.substr(0, third), line.substr(third, third),
+                                                        line.substr(2 * third)};
+            ASSERT_EQ(writer.write_line(parts), ok);
+        }
         ASSERT_EQ(writer.flush(), ok);
         EXPECT_EQ(files.output, expected);
     }

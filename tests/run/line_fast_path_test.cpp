@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -63,6 +64,7 @@ public:
     std::string_view plain_program_lines() { return by_runs_ ? reader_.plain_lines() : std::string_view(); }
     void skip_program_lines(std::size_t length) { reader_.skip_plain_lines(length); }
     void write_work_line(std::string_view text) { writer_.write_line(text); }
+    void write_work_line(std::span<const std::string_view> parts) { writer_.write_line(parts); }
     void write_work_lines(std::string_view lines) { writer_.write_lines(lines); }
 
 private:
