@@ -104,10 +104,9 @@ void work_files::write_work_line(std::string_view text) {
 }
 
 void work_files::write_work_line(std::span<const std::string_view> parts) {
-    if (!writer_) return record(dos_error::bad_file_number);
-    if (const dos_error error = writer_->write_line(parts); failed(error)) {
-        if (!failed(conversion_failure_)) note_conversion_failure(error);
-    }
+    work_writer* const to = writer();
+    if (to == nullptr) return (void)files_.refuse(dos_error::bad_file_number);
+    current_->failure.keep(to->write_line(parts));
 }
 
 void work_files::close_files() {

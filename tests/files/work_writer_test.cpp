@@ -47,7 +47,7 @@ TEST(work_writer, writes_a_line_given_in_parts_as_the_parts_joined) {
                              expected.size(), std::size_t{1} << 20}) {
         SCOPED_TRACE("buffer of " + std::to_string(size));
         fake_file_system files;
-        work_writer writer(files, 0, size);
+        work_writer writer(files, file_handle{}, size);
         for (const std::string_view line : sample_lines) {
             const std::size_t third = line.size() / 3;
             const std::array<std::string_view, 3> parts{line.substr(0, third), line.substr(third, third),
