@@ -1,12 +1,14 @@
-// The two scans written by hand with SSE2, each beside the same search made
-// with the C library's vectorised memchr (through std::string_view::find),
-// over the generated Update program in parts of the reader's buffer size:
-// a hand-written scan stays only while its row is the faster one.
+// The two scans written by hand, with SSE2 and with AVX2, each beside the
+// same search made with the C library's vectorised memchr (through
+// std::string_view::find), over the generated Update program in parts of
+// the reader's buffer size: a hand-written scan stays only while its rows
+// are the faster ones.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -70,20 +72,44 @@ void over_parts(benchmark::State& state, scan each_part) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(program.size()));
 }
 
-// Row 0 by hand, row 1 by memchr. Each finds the first odd byte of every
-// part; a generated program has none, so the whole text is passed.
+// The rows of a scan: 0 by hand with SSE2, 1 by the library, 2 by hand
+// with AVX2 (skipped where the CPU lacks it). Sets the scan's width for
+// the row and puts back the one the CPU chose.
+class scan_row {
+public:
+    scan_row(benchmark::State& state, bool& wide_scan, const char* library)
+        : wide_scan_(wide_scan), chosen_(wide_scan), row_(state.range(0)) {
+        if (row_ == 2 && !chosen_) state.SkipWithError("the CPU has no AVX2");
+        wide_scan_ = row_ == 2;
+        state.SetLabel(row_ == 0 ? "SSE2" : row_ == 1 ? library : "AVX2");
+    }
+    ~scan_row() { wide_scan_ = chosen_; }
+    scan_row(const scan_row&) = delete;
+    scan_row& operator=(const scan_row&) = delete;
+
+    bool by_library() const { return row_ == 1; }
+
+private:
+    bool& wide_scan_;
+    bool chosen_;
+    std::int64_t row_;
+};
+
+// Each row finds the first odd byte of every part; a generated program has
+// none, so the whole text is passed.
 void odd_byte_scan(benchmark::State& state) {
-    const bool by_memchr = state.range(0) == 1;
+    const scan_row row(state, wide_odd_byte_scan, "memchr");
+    const bool by_memchr = row.by_library();
     over_parts(state, [&](std::string_view part) {
         return by_memchr ? first_odd_byte_by_memchr(part) : first_odd_byte(part);
     });
-    state.SetLabel(by_memchr ? "memchr" : "SSE2");
 }
-BENCHMARK(odd_byte_scan)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(odd_byte_scan)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-// Row 0 by hand, row 1 by string_view::find: every place of a pair in each part.
+// Each row finds every place of a pair in each part.
 void pair_scan(benchmark::State& state) {
-    const bool by_find = state.range(0) == 1;
+    const scan_row row(state, wide_pair_search, "string_view::find");
+    const bool by_find = row.by_library();
     constexpr pair_search<module_pairs.size()> anchors{module_pairs};
     over_parts(state, [&](std::string_view part) {
         std::size_t places = 0;
@@ -94,9 +120,8 @@ void pair_scan(benchmark::State& state) {
         }
         return places;
     });
-    state.SetLabel(by_find ? "string_view::find" : "SSE2");
 }
-BENCHMARK(pair_scan)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(pair_scan)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvat::bench

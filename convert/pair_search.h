@@ -5,7 +5,7 @@
 // With AVX2 it looks at 32 places at a time, with SSE2 at 16, elsewhere at
 // one at a time; whether the CPU has AVX2 is asked once.
 // Kept by hand: a string_view::find per pair passes the text once for each
-// pair and stops at every first byte (engine_bench rows pair_scan/0 against
+// pair and stops at every first byte (engine_bench rows pair_scan/0 and /2 against
 // pair_scan/1). Reads nothing outside the text.
 
 #include <array>

@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(KORVAT_WIDE_ODD_BYTE_SCAN)
+#include <immintrin.h>
+#endif
 
 namespace korvat {
 
@@ -26,6 +29,33 @@ std::size_t first_odd_byte_from(std::string_view text, std::size_t at, bool afte
     return at;
 }
 
+#if defined(KORVAT_WIDE_ODD_BYTE_SCAN)
+// The odd bytes of the 32 from data, as the narrow scan finds them. Reads
+// the byte before data as well.
+__attribute__((target("avx2"))) __m256i wide_odd_mask(const char* data) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data));
+    const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data - 1));
+    const __m256i stray = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_setzero_si256()),
+                                          _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(end_of_text_byte)));
+    const __m256i unpaired = _mm256_xor_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(line_feed_byte)),
+                                              _mm256_cmpeq_epi8(before, _mm256_set1_epi8(carriage_return_byte)));
+    return _mm256_or_si256(stray, unpaired);
+}
+
+// From at (a place with a byte before it) on, past the groups of 64 bytes
+// with no odd byte: where the group with one begins, or where too few bytes
+// are left for a group. The narrow scan finds the byte in that group.
+__attribute__((target("avx2"))) std::size_t past_plain_wide_groups(std::string_view text, std::size_t at) {
+    constexpr std::size_t wide_block = 32;
+    for (; at + 2 * wide_block <= text.size(); at += 2 * wide_block) {
+        const __m256i odd =
+            _mm256_or_si256(wide_odd_mask(text.data() + at), wide_odd_mask(text.data() + at + wide_block));
+        if (_mm256_movemask_epi8(odd) != 0) break;
+    }
+    return at;
+}
+#endif
+
 }  // namespace
 
 #if defined(__SSE2__)
@@ -33,8 +63,9 @@ std::size_t first_odd_byte_from(std::string_view text, std::size_t at, bool afte
 // "the byte before is a CR": each 16 bytes are compared with the 16 that
 // start one byte earlier, so all four bytes are found with one mask. Kept
 // by hand because it passes the text once for all four bytes; a search
-// with memchr takes a call per line (engine_bench rows odd_byte_scan/0
-// against odd_byte_scan/1).
+// with memchr takes a call per line (engine_bench rows odd_byte_scan/0 and /2
+// against odd_byte_scan/1). Where the CPU has AVX2, the long plain stretch
+// goes 64 bytes to a test, 32 to a compare.
 std::size_t first_odd_byte(std::string_view text) {
     constexpr std::size_t block = 16;
     if (text.empty()) return 0;
@@ -61,6 +92,9 @@ std::size_t first_odd_byte(std::string_view text) {
     for (; at + block <= std::min(text.size(), 1 + group); at += block) {
         if (const unsigned odd = odd_in_block(at)) return at + static_cast<unsigned>(__builtin_ctz(odd));
     }
+#if defined(KORVAT_WIDE_ODD_BYTE_SCAN)
+    if (wide_odd_byte_scan) at = past_plain_wide_groups(text, at);
+#endif
     // Then four blocks at a time, with one test for all of them, while none
     // holds an odd byte: nearly all of a program's text.
     for (; at + group <= text.size(); at += group) {

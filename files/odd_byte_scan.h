@@ -6,7 +6,22 @@
 #include <cstddef>
 #include <string_view>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KORVAT_WIDE_ODD_BYTE_SCAN 1
+#endif
+
 namespace korvat {
+
+// Whether the scan looks at 32 bytes at a time: true where the CPU has
+// AVX2, asked once. A test sets it false to try the narrower scan on any CPU.
+#if defined(KORVAT_WIDE_ODD_BYTE_SCAN)
+inline bool wide_odd_byte_scan = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#else
+inline bool wide_odd_byte_scan = false;
+#endif
 
 // The first NUL, 1Ah, LF not after a CR, or byte after a CR that is no LF;
 // text.size() when there is none. A CR at the very end counts as plain.

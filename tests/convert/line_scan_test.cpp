@@ -14,6 +14,7 @@
 #include "convert/rename_tables.h"
 #include "profiles/conversion_profile.h"
 #include "tests/support/module_rules_model.h"
+#include "tests/support/scan_widths.h"
 
 namespace korvat::tests {
 namespace {
@@ -40,24 +41,11 @@ std::string random_text(std::mt19937& random, std::size_t size) {
     return text;
 }
 
-// The searches of both widths, the wide one where the CPU has it; each
-// test puts back the width the CPU chose.
+// The searches of both widths, the wide one where the CPU has it.
 std::vector<bool> search_widths() {
     static const bool wide_available = wide_pair_search;
-    if (wide_available) return {false, true};
-    return {false};
+    return scan_widths(wide_available);
 }
-
-class with_search_width {
-public:
-    explicit with_search_width(bool wide) : chosen_(wide_pair_search) { wide_pair_search = wide; }
-    ~with_search_width() { wide_pair_search = chosen_; }
-    with_search_width(const with_search_width&) = delete;
-    with_search_width& operator=(const with_search_width&) = delete;
-
-private:
-    bool chosen_;
-};
 
 std::vector<std::size_t> places_visited(std::string_view text, std::size_t from) {
     std::vector<std::size_t> places;
@@ -76,7 +64,7 @@ std::vector<std::size_t> plain_places(std::string_view text, std::size_t from) {
 
 TEST(pair_search, finds_what_a_plain_search_finds_at_every_length_and_start) {
     for (const bool wide : search_widths()) {
-        const with_search_width width(wide);
+        const with_scan_width width(wide_pair_search, wide);
         std::mt19937 random(7);
         // From 49 bytes on, a text has room for a wide block after its
         // first narrow one.
@@ -105,7 +93,7 @@ TEST(pair_search, finds_what_a_plain_search_finds_at_every_length_and_start) {
 // falls at each edge of the narrow and the wide blocks.
 TEST(pair_search, finds_a_lone_pair_at_every_place) {
     for (const bool wide : search_widths()) {
-        const with_search_width width(wide);
+        const with_scan_width width(wide_pair_search, wide);
         for (std::size_t at = 0; at + 2 <= 200; ++at) {
             std::string text(200, 'x');
             text.replace(at, 2, "&f");
@@ -213,7 +201,7 @@ TEST(module_changed_line, goes_on_from_each_line_as_a_search_from_there) {
     const std::string stem = "ORDERS";
     const rename_tables tables = build_rename_tables(stem, korvat_profile);
     for (const bool wide : search_widths()) {
-        const with_search_width width(wide);
+        const with_scan_width width(wide_pair_search, wide);
         for (int n = 0; n < 1000; ++n) {
             std::string lines;
             for (std::size_t count = random() % 12; count > 0; --count) {

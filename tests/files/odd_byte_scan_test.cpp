@@ -7,8 +7,10 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/odd_byte_scan.h"
+#include "tests/support/scan_widths.h"
 
 namespace korvat::tests {
 namespace {
@@ -41,17 +43,28 @@ std::string random_text(std::mt19937& random, std::size_t size) {
     return text;
 }
 
+// The scans of both widths, the wide one where the CPU has it.
+std::vector<bool> odd_byte_scan_widths() {
+    static const bool wide_available = wide_odd_byte_scan;
+    return scan_widths(wide_available);
+}
+
 TEST(odd_byte_scan, finds_what_a_byte_at_a_time_search_finds_at_every_length_and_alignment) {
-    std::mt19937 random(1979);
-    for (std::size_t size = 0; size <= 150; ++size) {
-        for (int round = 0; round < 200; ++round) {
-            // A CR before the text would pair with a leading LF, an LF after
-            // it with a trailing CR: neither may be seen.
-            const std::size_t offset = static_cast<std::size_t>(round % 16);
-            const std::string around = std::string(offset, '\r') + random_text(random, size) + std::string("\n\0", 2);
-            const std::string_view text = std::string_view(around).substr(offset, size);
-            SCOPED_TRACE(testing::Message() << "size " << size << " round " << round);
-            ASSERT_EQ(first_odd_byte(text), first_odd_byte_one_at_a_time(text));
+    for (const bool wide : odd_byte_scan_widths()) {
+        const with_scan_width width(wide_odd_byte_scan, wide);
+        std::mt19937 random(1979);
+        for (std::size_t size = 0; size <= 300; ++size) {
+            for (int round = 0; round < 200; ++round) {
+                // A CR before the text would pair with a leading LF, an LF after
+                // it with a trailing CR: neither may be seen.
+                const std::size_t offset = static_cast<std::size_t>(round % 16);
+                const std::string around =
+                    std::string(offset, '\r') + random_text(random, size) + std::string("\n\0", 2);
+                const std::string_view text = std::string_view(around).substr(offset, size);
+                SCOPED_TRACE(testing::Message()
+                             << (wide ? "wide" : "narrow") << " size " << size << " round " << round);
+                ASSERT_EQ(first_odd_byte(text), first_odd_byte_one_at_a_time(text));
+            }
         }
     }
 }
@@ -61,15 +74,19 @@ TEST(odd_byte_scan, finds_what_a_byte_at_a_time_search_finds_at_every_length_and
 TEST(odd_byte_scan, finds_a_lone_odd_byte_anywhere_in_long_plain_text) {
     std::string plain;
     while (plain.size() < 300) plain += "store 1 to x\r\n";
-    for (char odd : {'\0', '\x1a', '\n', '\r'}) {
-        for (std::size_t at = 1; at < plain.size(); ++at) {
-            std::string text = plain;
-            text[at] = odd;
-            SCOPED_TRACE(::testing::Message() << "byte " << static_cast<int>(odd) << " at " << at);
-            ASSERT_EQ(first_odd_byte(text), first_odd_byte_one_at_a_time(text));
+    for (const bool wide : odd_byte_scan_widths()) {
+        const with_scan_width width(wide_odd_byte_scan, wide);
+        for (char odd : {'\0', '\x1a', '\n', '\r'}) {
+            for (std::size_t at = 1; at < plain.size(); ++at) {
+                std::string text = plain;
+                text[at] = odd;
+                SCOPED_TRACE(::testing::Message()
+                             << (wide ? "wide" : "narrow") << " byte " << static_cast<int>(odd) << " at " << at);
+                ASSERT_EQ(first_odd_byte(text), first_odd_byte_one_at_a_time(text));
+            }
         }
+        EXPECT_EQ(first_odd_byte(plain), plain.size());
     }
-    EXPECT_EQ(first_odd_byte(plain), plain.size());
 }
 
 }  // namespace
