@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <span>
 #include <string>
@@ -167,6 +168,7 @@ public:
     bool program_file_ended() const { return at_ == lines_.size(); }
     bool read_program_line(std::string& line) { return read_line(line); }
     std::string_view plain_program_lines() const { return {}; }
+    std::string_view plain_program_cr_lines() const { return {}; }
     void skip_program_lines(std::size_t) {}
     void write_work_line(std::string_view line) { write_line(line); }
     void write_work_line(std::span<const std::string_view> parts) {
@@ -174,6 +176,9 @@ public:
         written_ += 2;
     }
     void write_work_lines(std::string_view lines) { written_ += lines.size(); }
+    void write_work_cr_lines(std::string_view lines) {
+        written_ += lines.size() + static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\r'));
+    }
     void show_question(std::string_view question) override { written_ += question.size(); }
     std::string read_answer() override { return "P"; }
     std::size_t written() const { return written_; }

@@ -250,7 +250,7 @@ bool module_line_may_change(std::string_view line, const rename_table& table, st
     return match_line(line, 0, table, name_stem).row != rule_count;
 }
 
-changed_line module_changed_line(std::string_view lines, std::size_t from, std::string_view name_stem) {
+changed_line module_changed_line(std::string_view lines, std::size_t from, std::string_view name_stem, char last_byte) {
     // A pattern holds no CR or LF, so one that stands whole lies within its
     // line; the stem behind the own procedure's is compared with what
     // follows even past the line's end, which at worst takes a line that
@@ -264,7 +264,7 @@ changed_line module_changed_line(std::string_view lines, std::size_t from, std::
     });
     if (changed_at == npos) return {};
     const std::string_view searched = lines.substr(from);
-    return {.start = from + start_of_line_at(searched, changed_at - from), .place = changed_at};
+    return {.start = from + start_of_line_at(searched, changed_at - from, last_byte), .place = changed_at};
 }
 
 std::size_t module_unchanged_lines(std::string_view lines, std::string_view name_stem) {

@@ -70,11 +70,13 @@ std::size_t module_unchanged_lines(std::string_view lines, std::string_view name
 
 // The first line of lines from from (where a line starts) on that
 // module_unchanged_lines would end at: where it starts and where the pair of
-// its first whole pattern stands; both npos when there is none.
+// its first whole pattern stands; both npos when there is none. The lines
+// may instead each end in a lone CR and hold no LF: last_byte is then CR.
 struct changed_line {
     std::size_t start = std::string_view::npos;
     std::size_t place = std::string_view::npos;
 };
-changed_line module_changed_line(std::string_view lines, std::size_t from, std::string_view name_stem);
+changed_line module_changed_line(std::string_view lines, std::size_t from, std::string_view name_stem,
+                                 char last_byte = '\n');
 
 }  // namespace korvat

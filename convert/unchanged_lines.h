@@ -12,11 +12,12 @@
 
 namespace korvat {
 
-// Where the line that holds at begins. memrchr, which the C library
+// Where the line that holds at begins, in lines whose last byte is
+// last_byte (the LF of CR LF, or a lone CR). memrchr, which the C library
 // vectorises, where string_view::rfind looks at a byte at a time.
-inline std::size_t start_of_line_at(std::string_view lines, std::size_t at) {
-    const auto* line_feed_before = static_cast<const char*>(::memrchr(lines.data(), '\n', at));
-    return line_feed_before ? static_cast<std::size_t>(line_feed_before + 1 - lines.data()) : 0;
+inline std::size_t start_of_line_at(std::string_view lines, std::size_t at, char last_byte = '\n') {
+    const auto* end_before = static_cast<const char*>(::memrchr(lines.data(), last_byte, at));
+    return end_before ? static_cast<std::size_t>(end_before + 1 - lines.data()) : 0;
 }
 
 // The length of the lines before the first one for which may_change(line

@@ -111,4 +111,28 @@ std::size_t first_odd_byte(std::string_view text) {
 std::size_t first_odd_byte(std::string_view text) { return first_odd_byte_from(text, 0, false); }
 #endif
 
+// Lines that end in a lone CR are rare, and each byte stands for itself
+// there: one compare of each 16 bytes with each of the three bytes.
+std::size_t first_odd_byte_of_cr_lines(std::string_view text) {
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    constexpr std::size_t block = 16;
+    const __m128i nul = _mm_setzero_si128();
+    const __m128i end_of_text = _mm_set1_epi8(end_of_text_byte);
+    const __m128i line_feed = _mm_set1_epi8(line_feed_byte);
+    for (; at + block <= text.size(); at += block) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const __m128i odd = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, nul), _mm_cmpeq_epi8(bytes, end_of_text)),
+                                         _mm_cmpeq_epi8(bytes, line_feed));
+        if (const auto found = static_cast<unsigned>(_mm_movemask_epi8(odd)))
+            return at + static_cast<unsigned>(__builtin_ctz(found));
+    }
+#endif
+    for (; at < text.size(); ++at) {
+        const char byte = text[at];
+        if (byte == '\0' || byte == end_of_text_byte || byte == line_feed_byte) return at;
+    }
+    return at;
+}
+
 }  // namespace korvat

@@ -36,6 +36,7 @@ bool program_reader::fill() {
     position_ = 0;
     filled_ = got;
     plain_searched_ = false;
+    cr_plain_searched_ = false;
     std::fill(std::begin(searched_), std::end(searched_), false);
     return true;
 }
@@ -79,6 +80,23 @@ std::string_view program_reader::plain_lines() {
         plain_searched_ = true;
     }
     return {buffer_.get() + position_, plain_end_ - position_};
+}
+
+// A CR that an LF follows ends a CR LF line, and a CR at the end of the
+// buffer may be one: the run ends at the last CR before both.
+std::string_view program_reader::plain_cr_lines() {
+    if (at_end_ || position_ == filled_) return {};
+    if (!cr_plain_searched_ || cr_plain_end_ < position_) {
+        const std::string_view rest(buffer_.get() + position_, filled_ - position_);
+        const std::size_t odd = first_odd_byte_of_cr_lines(rest);
+        std::size_t limit = odd;
+        if (odd == rest.size() || (rest[odd] == line_feed_byte && odd > 0 && rest[odd - 1] == carriage_return_byte))
+            limit = odd == 0 ? 0 : odd - 1;
+        const auto* last_cr = static_cast<const char*>(::memrchr(rest.data(), carriage_return_byte, limit));
+        cr_plain_end_ = last_cr ? static_cast<std::size_t>(last_cr + 1 - buffer_.get()) : position_;
+        cr_plain_searched_ = true;
+    }
+    return {buffer_.get() + position_, cr_plain_end_ - position_};
 }
 
 void program_reader::skip_plain_lines(std::size_t length) { position_ += length; }

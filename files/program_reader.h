@@ -40,7 +40,14 @@ public:
     // line is not such a line. Consumes nothing and reads nothing.
     std::string_view plain_lines();
 
-    // Moves past the first length bytes of plain_lines(), which end a line.
+    // The same for lines that end in a lone CR: the longest run of whole
+    // lines from the position, all in the buffer, that read_line gives as
+    // the text before their CR; each ends in a CR that a byte other than LF
+    // follows in the buffer, and holds no NUL, 1Ah or LF.
+    std::string_view plain_cr_lines();
+
+    // Moves past the first length bytes of plain_lines() or of
+    // plain_cr_lines(), which end a line.
     void skip_plain_lines(std::size_t length);
 
     // The first read failure that was not the end of the file, else none.
@@ -68,6 +75,9 @@ private:
     // passed it: every run that starts at a line in it ends there too.
     std::size_t plain_end_ = 0;
     bool plain_searched_ = false;
+    // The same for the lines that end in a lone CR.
+    std::size_t cr_plain_end_ = 0;
+    bool cr_plain_searched_ = false;
     bool at_end_ = false;
     dos_error read_error_ = dos_error::none;
 };

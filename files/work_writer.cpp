@@ -83,6 +83,16 @@ dos_error work_writer::write_lines(std::string_view lines) {
     return write_error_;
 }
 
+dos_error work_writer::write_cr_lines(std::string_view lines) {
+    while (!lines.empty() && !failed(write_error_)) {
+        const auto* line_end_at = static_cast<const char*>(std::memchr(lines.data(), '\r', lines.size()));
+        const std::size_t length = line_end_at ? static_cast<std::size_t>(line_end_at - lines.data()) : lines.size();
+        write_line(lines.substr(0, length));
+        lines.remove_prefix(std::min(length + 1, lines.size()));
+    }
+    return write_error_;
+}
+
 dos_error work_writer::flush() {
     write_out(std::string_view(buffer_.get(), used_));
     used_ = 0;

@@ -30,6 +30,10 @@ public:
     // as write_line of each line without its CR LF would make.
     dos_error write_lines(std::string_view lines);
 
+    // Writes whole lines that each end in a lone CR and hold no other CR, as
+    // write_line of each line without its CR makes them: with CR LF.
+    dos_error write_cr_lines(std::string_view lines);
+
     // Writes out what the buffer holds; none or the (first) error.
     dos_error flush();
 

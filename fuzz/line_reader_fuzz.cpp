@@ -38,13 +38,23 @@ std::vector<std::string> reference_lines(std::string_view bytes) {
     return lines;
 }
 
-// Takes the run of whole lines at the position, if any, line by line; false
-// when there is none.
+// Takes the run of whole lines at the position, if any, line by line: one
+// of CR LF lines, else one of lone-CR lines; false when there is none.
 bool take_run(korvat::program_reader& reader, std::vector<std::string>& lines) {
-    const std::string_view run = reader.plain_lines();
+    if (const std::string_view run = reader.plain_lines(); !run.empty()) {
+        if (!run.ends_with("\r\n")) std::abort();  // a run holds whole lines only
+        for (std::string_view line : korvat::tests::crlf_lines(run)) lines.emplace_back(line);
+        reader.skip_plain_lines(run.size());
+        return true;
+    }
+    const std::string_view run = reader.plain_cr_lines();
     if (run.empty()) return false;
-    if (!run.ends_with("\r\n")) std::abort();  // a run holds whole lines only
-    for (std::string_view line : korvat::tests::crlf_lines(run)) lines.emplace_back(line);
+    if (!run.ends_with('\r')) std::abort();
+    for (std::size_t at = 0; at < run.size();) {
+        const std::size_t end = run.find('\r', at);
+        lines.emplace_back(run.substr(at, end - at));
+        at = end + 1;
+    }
     reader.skip_plain_lines(run.size());
     return true;
 }

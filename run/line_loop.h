@@ -9,12 +9,16 @@
 // between those a rule changes go from the read buffer to the write buffer
 // in one copy, and a changed line is matched where it stands in the read
 // buffer and written in parts, with the same bytes the loop would write.
+// Lines that end in a lone CR and hold no LF, NUL or 1Ah are offered in
+// runs too: a module program's lines go out with CR LF, copied line by line
+// but never read into a string.
 
 #include <concepts>
 #include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 #include "convert/menu_rewriter.h"
@@ -31,11 +35,16 @@ concept line_loop_files = requires(files_type& files, std::string& line, std::st
     { files.program_file_ended() } -> std::convertible_to<bool>;
     files.read_program_line(line);
     { files.plain_program_lines() } -> std::convertible_to<std::string_view>;
+    { files.plain_program_cr_lines() } -> std::convertible_to<std::string_view>;
     files.skip_program_lines(length);
     files.write_work_line(text);
     files.write_work_line(parts);
     files.write_work_lines(text);
+    files.write_work_cr_lines(text);
 };
+
+// How the lines of a run end: in CR LF, or in a lone CR.
+enum class run_line_ends { cr_lf, cr };
 
 // Each rewriter writes the line it was given, and what goes ahead of it.
 template <line_loop_files files_type>
@@ -59,24 +68,35 @@ void rewrite_and_write(std::string& current_line, const menu_rewriter& rewriter,
 // whole is rewritten, and the lines between them go out as they stand.
 // The search for the next such line goes on from the one before, and the
 // match in that line begins at the pattern the search stopped at.
-template <line_loop_files files_type>
-void convert_plain_lines(files_type& files, const module_rewriter& rewriter, std::string_view lines, std::string&) {
+template <run_line_ends ends, line_loop_files files_type>
+void convert_plain_lines(files_type& files, const module_rewriter& rewriter, std::string_view lines) {
+    constexpr char last_byte = ends == run_line_ends::cr_lf ? '\n' : '\r';
+    constexpr std::size_t line_end_size = ends == run_line_ends::cr_lf ? 2 : 1;
+    auto write_unchanged = [&](std::string_view unchanged) {
+        if constexpr (ends == run_line_ends::cr_lf)
+            files.write_work_lines(unchanged);
+        else
+            files.write_work_cr_lines(unchanged);
+    };
     std::size_t done = 0;
     for (;;) {
-        const changed_line changed = module_changed_line(lines, done, rewriter.name_stem);
+        const changed_line changed = module_changed_line(lines, done, rewriter.name_stem, last_byte);
         if (changed.start == std::string_view::npos) break;
-        const std::size_t end = lines.find('\n', changed.place) + 1;
-        if (changed.start > done) files.write_work_lines(lines.substr(done, changed.start - done));
-        rewrite_and_write(lines.substr(changed.start, end - 2 - changed.start), rewriter, files,
+        const std::size_t end = lines.find(last_byte, changed.place) + 1;
+        if (changed.start > done) write_unchanged(lines.substr(done, changed.start - done));
+        rewrite_and_write(lines.substr(changed.start, end - line_end_size - changed.start), rewriter, files,
                           changed.place - changed.start);
         done = end;
     }
-    if (done < lines.size()) files.write_work_lines(lines.substr(done));
+    if (done < lines.size()) write_unchanged(lines.substr(done));
     files.skip_program_lines(lines.size());
 }
 
-template <line_loop_files files_type>
-void convert_plain_lines(files_type& files, const menu_rewriter&, std::string_view lines, std::string&) {
+// A Menu program's lines go by the fast step in CR LF runs only, each up
+// to the first line its rewriter may change: it reads on and asks.
+template <run_line_ends ends, line_loop_files files_type>
+void convert_plain_lines(files_type& files, const menu_rewriter&, std::string_view lines) {
+    static_assert(ends == run_line_ends::cr_lf, "a Menu program's runs end in CR LF");
     const std::size_t length = menu_unchanged_lines(lines);
     if (length == 0) return;
     files.write_work_lines(lines.substr(0, length));
@@ -91,8 +111,13 @@ void convert_lines_by(files_type& files, const rewriter_type& rewriter, std::str
     while (!files.program_file_ended()) {
         between_lines();
         if (const std::string_view lines = files.plain_program_lines(); !lines.empty()) {
-            convert_plain_lines(files, rewriter, lines, current_line);
+            convert_plain_lines<run_line_ends::cr_lf>(files, rewriter, lines);
             if (files.program_file_ended()) break;
+        } else if constexpr (std::is_same_v<rewriter_type, module_rewriter>) {
+            if (const std::string_view cr_lines = files.plain_program_cr_lines(); !cr_lines.empty()) {
+                convert_plain_lines<run_line_ends::cr>(files, rewriter, cr_lines);
+                if (files.program_file_ended()) break;
+            }
         }
         files.read_program_line(current_line);
         rewrite_and_write(current_line, rewriter, files);

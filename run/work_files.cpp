@@ -93,9 +93,18 @@ std::string_view work_files::plain_program_lines() {
     return reader()->plain_lines();
 }
 
+std::string_view work_files::plain_program_cr_lines() {
+    if (reader() == nullptr || writer() == nullptr) return {};
+    return reader()->plain_cr_lines();
+}
+
 void work_files::skip_program_lines(std::size_t length) { reader()->skip_plain_lines(length); }
 
 void work_files::write_work_lines(std::string_view lines) { current_->failure.keep(writer()->write_lines(lines)); }
+
+void work_files::write_work_cr_lines(std::string_view lines) {
+    current_->failure.keep(writer()->write_cr_lines(lines));
+}
 
 void work_files::write_work_line(std::string_view text) {
     work_writer* const to = writer();

@@ -43,12 +43,16 @@ public:
     // The run of plain lines at the read position (see
     // program_reader::plain_lines), empty when either file is not open.
     std::string_view plain_program_lines();
+    // The same for lines that end in a lone CR (program_reader::plain_cr_lines).
+    std::string_view plain_program_cr_lines();
     void skip_program_lines(std::size_t length);
     void write_work_line(std::string_view text);
     // One line given in parts, as write_work_line of the parts joined.
     void write_work_line(std::span<const std::string_view> parts);
     // Whole lines that end in CR LF, as write_work_line of each would.
     void write_work_lines(std::string_view lines);
+    // Whole lines that end in a lone CR, as write_work_line of each would.
+    void write_work_cr_lines(std::string_view lines);
     // The work file is flushed to the disk. Both files are read and written
     // no more but stay open until commit_work_file is done: the program
     // file holds its lock, and neither's identity can be taken by a file

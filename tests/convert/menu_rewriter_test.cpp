@@ -50,6 +50,7 @@ public:
     }
     // The lines of the test hold no CR or LF of their own.
     std::string_view plain_program_lines() const { return std::string_view(text_).substr(position_); }
+    std::string_view plain_program_cr_lines() const { return {}; }
     void skip_program_lines(std::size_t length) { position_ += length; }
     void write_work_line(std::string_view text) { write_line(text); }
     void write_work_line(std::span<const std::string_view> parts) {
@@ -60,6 +61,7 @@ public:
     void write_work_lines(std::string_view run) {
         for (std::string_view line : tests::crlf_lines(run)) write_line(line);
     }
+    void write_work_cr_lines(std::string_view) { throw std::logic_error("the test's lines end in CR LF"); }
 
     void convert() {
         std::string current_line;

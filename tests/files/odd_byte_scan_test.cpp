@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
@@ -86,6 +87,22 @@ TEST(odd_byte_scan, finds_a_lone_odd_byte_anywhere_in_long_plain_text) {
             }
         }
         EXPECT_EQ(first_odd_byte(plain), plain.size());
+    }
+}
+
+// Lines that end in a lone CR: every NUL, 1Ah or LF is odd, at every
+// length and alignment, with the same bytes around the text.
+TEST(odd_byte_scan, of_cr_lines_finds_the_first_nul_end_of_text_or_line_feed) {
+    std::mt19937 random(1984);
+    for (std::size_t size = 0; size <= 80; ++size) {
+        for (int round = 0; round < 200; ++round) {
+            const std::size_t offset = static_cast<std::size_t>(round % 16);
+            const std::string around = std::string(offset, '\n') + random_text(random, size) + std::string("\n\0", 2);
+            const std::string_view text = std::string_view(around).substr(offset, size);
+            SCOPED_TRACE(testing::Message() << "size " << size << " round " << round);
+            ASSERT_EQ(first_odd_byte_of_cr_lines(text),
+                      std::min(text.find_first_of(std::string_view("\0\x1a\n", 3)), text.size()));
+        }
     }
 }
 

@@ -62,10 +62,12 @@ public:
     bool program_file_ended() { return reader_.ended(); }
     bool read_program_line(std::string& line) { return !failed(reader_.read_line(line)); }
     std::string_view plain_program_lines() { return by_runs_ ? reader_.plain_lines() : std::string_view(); }
+    std::string_view plain_program_cr_lines() { return by_runs_ ? reader_.plain_cr_lines() : std::string_view(); }
     void skip_program_lines(std::size_t length) { reader_.skip_plain_lines(length); }
     void write_work_line(std::string_view text) { writer_.write_line(text); }
     void write_work_line(std::span<const std::string_view> parts) { writer_.write_line(parts); }
     void write_work_lines(std::string_view lines) { writer_.write_lines(lines); }
+    void write_work_cr_lines(std::string_view lines) { writer_.write_cr_lines(lines); }
 
 private:
     program_reader& reader_;
@@ -112,6 +114,8 @@ std::string random_program(std::mt19937& random) {
                                                 "dodo do"};
     static const std::vector<std::string> odd_bytes{std::string(1, '\0'), "\n", "\r", "\n\r", "\x1a", "\r\n"};
     std::uniform_int_distribution<int> percent(0, 99);
+    // Most programs end their lines in CR LF, some mostly in a lone CR.
+    const int cr_lf_share = percent(random) < 70 ? 90 : 10;
     std::string program;
     for (int lines = percent(random) * 3; lines > 0; --lines) {
         const int roll = percent(random);
@@ -123,7 +127,7 @@ std::string random_program(std::mt19937& random) {
             program += '\x1a';
         }
         program += texts[random() % texts.size()];
-        program += percent(random) < 90 ? "\r\n" : "\r";
+        program += percent(random) < cr_lf_share ? "\r\n" : "\r";
     }
     if (percent(random) < 30) program += "last line without an end";
     return program;
@@ -145,29 +149,33 @@ TEST_F(run_test, gives_the_work_file_of_the_line_by_line_loop) {
     }
 }
 
-// Long runs of lines fill the reader's buffer many times over; an odd line
-// now and then ends a run, and a NUL or LF crosses a buffer end.
+// Long runs of lines, ending in CR LF or in a lone CR, fill the reader's
+// buffer many times over; an odd line now and then ends a run, and a NUL or
+// LF crosses a buffer end.
 TEST_F(run_test, a_long_program_gives_the_work_file_of_the_line_by_line_loop) {
     static const std::vector<std::string> texts{
         "   store m_count to m_total", "procedure getfld",           "      do getfld",  "      do lookup with 2",
         "use orders index orders.ndx", "   set filter to &filt_str", "PROCEDURE ORDERS", ""};
-    std::mt19937 random(90210);
-    std::string program;
-    while (program.size() < (std::size_t{5} << 20)) {
-        for (int lines = 1000 + static_cast<int>(random() % 20000); lines > 0; --lines)
-            (program += texts[random() % texts.size()]) += "\r\n";
-        program += random() % 2 ? std::string(1, '\0') : "\n";
-    }
-    for (const char type : {'U', 'I', 'R'}) {
-        SCOPED_TRACE(testing::Message() << "type " << type);
-        dir.write_file("ORDERS.PRG", program);
-        type_one_conversion(keys, "ORDERS", std::string(1, type));
-        ASSERT_EQ(run(), 0);
-        const std::string expected =
-            converted(program, type, "ORDERS", {.reader = std::size_t{1} << 16, .writer = std::size_t{1} << 20}, false)
-                .output;
-        ASSERT_TRUE(dir.read_file("ORDERS.PRG") == expected) << "the work file differs from the line by line loop";
-        std::filesystem::remove(dir / "ORDERS.BAK");
+    for (const std::string_view line_end : {"\r\n", "\r"}) {
+        std::mt19937 random(90210);
+        std::string program;
+        while (program.size() < (std::size_t{5} << 20)) {
+            for (int lines = 1000 + static_cast<int>(random() % 20000); lines > 0; --lines)
+                (program += texts[random() % texts.size()]) += line_end;
+            program += random() % 2 ? std::string(1, '\0') : "\n";
+        }
+        for (const char type : {'U', 'I', 'R'}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << (line_end == "\r" ? ", lone CR" : ", CR LF"));
+            dir.write_file("ORDERS.PRG", program);
+            type_one_conversion(keys, "ORDERS", std::string(1, type));
+            ASSERT_EQ(run(), 0);
+            const std::string expected =
+                converted(program, type, "ORDERS", {.reader = std::size_t{1} << 16, .writer = std::size_t{1} << 20},
+                          false)
+                    .output;
+            ASSERT_TRUE(dir.read_file("ORDERS.PRG") == expected) << "the work file differs from the line by line loop";
+            std::filesystem::remove(dir / "ORDERS.BAK");
+        }
     }
 }
 
@@ -228,6 +236,26 @@ TEST(plain_line_runs, hold_only_lines_whose_line_end_is_read) {
         program_reader reader(files, file_handle{}, 1024);
         ASSERT_FALSE(reader.ended());
         EXPECT_EQ(reader.plain_lines(), std::string_view(e.program).substr(0, e.run));
+    }
+}
+
+// A run of lone-CR lines ends before a line that holds an LF, a NUL or a
+// 1Ah, before a CR LF line, and before a CR whose next byte is not yet read.
+TEST(plain_line_runs, of_lone_cr_lines_hold_only_lines_whose_line_end_is_read) {
+    struct example {
+        std::string program;
+        std::size_t run;
+    };
+    const std::vector<example> examples{
+        {"do x\rlast", 5}, {"do x\r", 0},  {"a\rb\r\nc", 2}, {"a\rb\nc\rd", 2}, {std::string("a\r\0b\rx", 6), 2},
+        {"a\r\x1a", 2},    {"\r\r\rx", 3}, {"a\r\nb\rc", 0}, {"\nx\ry", 0},     {"ab\rcd\ref\rg", 9},
+    };
+    for (const example& e : examples) {
+        SCOPED_TRACE(testing::PrintToString(e.program));
+        fake_file_system files(e.program);
+        program_reader reader(files, file_handle{}, 1024);
+        ASSERT_FALSE(reader.ended());
+        EXPECT_EQ(reader.plain_cr_lines(), std::string_view(e.program).substr(0, e.run));
     }
 }
 
