@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace korvat {
 
 namespace {
@@ -83,12 +87,48 @@ dos_error work_writer::write_lines(std::string_view lines) {
     return write_error_;
 }
 
+// Lines of a lone CR are short, so a search and a copy for each would cost
+// more than the line: each 16 bytes are copied into the buffer as they are
+// searched for the CR, and where the line then fits, its CR LF goes behind
+// it. A line that does not fit, or whose search would pass the end of the
+// text or of the buffer, goes through write_line, so the writes are the
+// same.
 dos_error work_writer::write_cr_lines(std::string_view lines) {
-    while (!lines.empty() && !failed(write_error_)) {
-        const auto* line_end_at = static_cast<const char*>(std::memchr(lines.data(), '\r', lines.size()));
-        const std::size_t length = line_end_at ? static_cast<std::size_t>(line_end_at - lines.data()) : lines.size();
-        write_line(lines.substr(0, length));
-        lines.remove_prefix(std::min(length + 1, lines.size()));
+    const char* in = lines.data();
+    const char* const end = in + lines.size();
+    while (in != end && !failed(write_error_)) {
+        const char* const line = in;
+#if defined(__SSE2__)
+        constexpr std::size_t block = 16;
+        char* out = free_space();
+        const char* const limit = buffer_.get() + size_;
+        unsigned found = 0;
+        while (static_cast<std::size_t>(end - in) >= block && static_cast<std::size_t>(limit - out) >= block) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+            found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
+            if (found != 0) break;
+            in += block;
+            out += block;
+        }
+        if (found != 0) {
+            const auto before = static_cast<std::size_t>(__builtin_ctz(found));
+            in += before;
+            out += before;
+            if (static_cast<std::size_t>(limit - out) >= line_end.size()) {
+                std::memcpy(out, line_end.data(), line_end.size());
+                used_ = static_cast<std::size_t>(out - buffer_.get()) + line_end.size();
+            } else {
+                write_line(std::string_view(line, static_cast<std::size_t>(in - line)));
+            }
+            ++in;
+            continue;
+        }
+#endif
+        const auto* cr = static_cast<const char*>(std::memchr(in, '\r', static_cast<std::size_t>(end - in)));
+        const char* const line_end_at = cr ? cr : end;
+        write_line(std::string_view(line, static_cast<std::size_t>(line_end_at - line)));
+        in = cr ? cr + 1 : end;
     }
     return write_error_;
 }
