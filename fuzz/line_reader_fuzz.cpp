@@ -1,12 +1,15 @@
 // The program reader against a byte-at-a-time reading of the line rules,
-// through buffers of every size and reads that come back short.
+// through buffers of every size and reads that come back short; and each
+// run of lines it offers written as its lines one at a time would be.
 
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "files/program_reader.h"
+#include "files/work_writer.h"
 #include "tests/support/crlf_lines.h"
 #include "tests/support/fake_file_system.h"
 
@@ -38,12 +41,31 @@ std::vector<std::string> reference_lines(std::string_view bytes) {
     return lines;
 }
 
+// A run goes to the work file as its lines one at a time would: the same
+// bytes in the same writes, through a write buffer of the given size.
+void check_run_writes(std::string_view run, bool lone_cr, std::span<const std::string> run_lines,
+                      std::size_t buffer_size) {
+    fake_file_system by_run, by_line;
+    korvat::work_writer run_writer(by_run, korvat::file_handle{}, buffer_size);
+    korvat::work_writer line_writer(by_line, korvat::file_handle{}, buffer_size);
+    if (lone_cr)
+        run_writer.write_cr_lines(run);
+    else
+        run_writer.write_lines(run);
+    for (const std::string& line : run_lines) line_writer.write_line(line);
+    if (korvat::failed(run_writer.flush()) || korvat::failed(line_writer.flush()) || by_run.output != by_line.output ||
+        by_run.writes != by_line.writes)
+        std::abort();
+}
+
 // Takes the run of whole lines at the position, if any, line by line: one
 // of CR LF lines, else one of lone-CR lines; false when there is none.
-bool take_run(korvat::program_reader& reader, std::vector<std::string>& lines) {
+bool take_run(korvat::program_reader& reader, std::vector<std::string>& lines, std::size_t buffer_size) {
+    const std::size_t first = lines.size();
     if (const std::string_view run = reader.plain_lines(); !run.empty()) {
         if (!run.ends_with("\r\n")) std::abort();  // a run holds whole lines only
         for (std::string_view line : korvat::tests::crlf_lines(run)) lines.emplace_back(line);
+        check_run_writes(run, false, std::span(lines).subspan(first), buffer_size);
         reader.skip_plain_lines(run.size());
         return true;
     }
@@ -55,6 +77,7 @@ bool take_run(korvat::program_reader& reader, std::vector<std::string>& lines) {
         lines.emplace_back(run.substr(at, end - at));
         at = end + 1;
     }
+    check_run_writes(run, true, std::span(lines).subspan(first), buffer_size);
     reader.skip_plain_lines(run.size());
     return true;
 }
@@ -77,7 +100,7 @@ std::vector<std::string> read_all(std::string_view bytes, std::size_t buffer_siz
     std::vector<std::string> lines;
     std::string line = "kept";
     while (!reader.ended()) {
-        if (by_runs && take_run(reader, lines)) continue;
+        if (by_runs && take_run(reader, lines, buffer_size)) continue;
         if (korvat::failed(reader.read_line(line))) std::abort();
         lines.push_back(line);
         if (lines.size() > bytes.size() + 1) std::abort();  // a line per byte at most

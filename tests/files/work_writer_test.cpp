@@ -63,34 +63,41 @@ TEST(work_writer, writes_a_line_given_in_parts_as_the_parts_joined) {
 // write_line of each line makes it: the same bytes in the same writes,
 // whether a line fits in what is left of the buffer, fills it to the byte,
 // or is longer than the whole buffer, and wherever a CR stands in the
-// blocks the run is searched in.
+// blocks the run is searched in. Lines of one length after another start
+// at every place of the buffer; lines of rising length end at every place.
 TEST(work_writer, writes_a_run_of_lines_in_the_writes_of_one_line_at_a_time) {
-    std::vector<std::string> lines;
-    for (std::size_t length = 0; length <= 40; ++length)
-        lines.push_back(std::string(length, static_cast<char>('a' + length % 26)));
-    lines.push_back(std::string(300, 'y'));
-    lines.push_back(std::string("\0\x1a\x80\n", 4));
+    std::vector<std::vector<std::string>> programs(1);
+    for (std::size_t length = 0; length <= 40; ++length) {
+        programs[0].push_back(std::string(length, static_cast<char>('a' + length % 26)));
+        programs.emplace_back(9, std::string(length, 'x'));
+    }
+    programs[0].push_back(std::string(300, 'y'));
+    programs[0].push_back(std::string("\0\x1a\x80", 3));
     for (std::size_t size :
          {std::size_t{2}, std::size_t{3}, std::size_t{15}, std::size_t{16}, std::size_t{17}, std::size_t{18},
           std::size_t{19}, std::size_t{33}, std::size_t{64}, std::size_t{301}, std::size_t{1} << 20}) {
-        SCOPED_TRACE("buffer of " + std::to_string(size));
-        fake_file_system one_at_a_time;
-        work_writer by_line(one_at_a_time, file_handle{}, size);
-        std::string cr_run, cr_lf_run;
-        for (const std::string& line : lines) {
-            ASSERT_EQ(by_line.write_line(line), ok);
-            cr_run += line + "\r";
-            cr_lf_run += line + "\r\n";
-        }
-        ASSERT_EQ(by_line.flush(), ok);
-        for (const bool lone_cr : {true, false}) {
-            SCOPED_TRACE(lone_cr ? "lone CR" : "CR LF");
-            fake_file_system files;
-            work_writer writer(files, file_handle{}, size);
-            ASSERT_EQ(lone_cr ? writer.write_cr_lines(cr_run) : writer.write_lines(cr_lf_run), ok);
-            ASSERT_EQ(writer.flush(), ok);
-            EXPECT_EQ(files.output, one_at_a_time.output);
-            EXPECT_EQ(files.writes, one_at_a_time.writes);
+        for (std::size_t program = 0; program < programs.size(); ++program) {
+            const std::vector<std::string>& lines = programs[program];
+            SCOPED_TRACE("buffer of " + std::to_string(size) +
+                         (program == 0 ? ", lines of rising length" : ", lines of " + std::to_string(program - 1)));
+            fake_file_system one_at_a_time;
+            work_writer by_line(one_at_a_time, file_handle{}, size);
+            std::string cr_run, cr_lf_run;
+            for (const std::string& line : lines) {
+                ASSERT_EQ(by_line.write_line(line), ok);
+                cr_run += line + "\r";
+                cr_lf_run += line + "\r\n";
+            }
+            ASSERT_EQ(by_line.flush(), ok);
+            for (const bool lone_cr : {true, false}) {
+                SCOPED_TRACE(lone_cr ? "lone CR" : "CR LF");
+                fake_file_system files;
+                work_writer writer(files, file_handle{}, size);
+                ASSERT_EQ(lone_cr ? writer.write_cr_lines(cr_run) : writer.write_lines(cr_lf_run), ok);
+                ASSERT_EQ(writer.flush(), ok);
+                EXPECT_EQ(files.output, one_at_a_time.output);
+                EXPECT_EQ(files.writes, one_at_a_time.writes);
+            }
         }
     }
 }
