@@ -26,22 +26,7 @@ dos_error work_writer::write_out(std::string_view bytes) {
     return write_error_;
 }
 
-dos_error work_writer::write_line(std::string_view text) {
-    if (failed(write_error_)) return write_error_;
-    if (text.size() + line_end.size() > size_ - used_) {
-        if (failed(flush())) return write_error_;
-        // A line longer than the buffer goes out directly, without a copy.
-        if (text.size() + line_end.size() > size_) {
-            if (failed(write_out(text))) return write_error_;
-            text = {};
-        }
-    }
-    if (!text.empty()) std::memcpy(free_space(), text.data(), text.size());
-    used_ += text.size();
-    std::memcpy(free_space(), line_end.data(), line_end.size());
-    used_ += line_end.size();
-    return dos_error::none;
-}
+dos_error work_writer::write_line(std::string_view text) { return write_line(std::span(&text, 1)); }
 
 dos_error work_writer::write_line(std::span<const std::string_view> parts) {
     if (failed(write_error_)) return write_error_;
@@ -49,6 +34,7 @@ dos_error work_writer::write_line(std::span<const std::string_view> parts) {
     for (std::string_view part : parts) size += part.size();
     if (size > size_ - used_) {
         if (failed(flush())) return write_error_;
+        // A line longer than the buffer goes out directly, without a copy.
         if (size > size_) {
             for (std::string_view part : parts)
                 if (failed(write_out(part))) return write_error_;

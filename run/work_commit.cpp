@@ -36,7 +36,8 @@ dos_error commit_of::program_file_check(std::string_view name) {
 }
 
 dos_error commit_of::work_file_check(std::string_view name) {
-    if (!done_.work) return files_.refuse(dos_error::bad_file_number);
+    // No work file of this conversion's, or no longer: nothing to look for.
+    if (!done_.work) return dos_error::bad_file_number;
     return files_.check_file(done_.program.folder(), name, done_.work->id());
 }
 
